@@ -1,0 +1,13 @@
+# Compile options carried by INTERFACE targets, linked PRIVATE by our own targets only.
+
+add_library(qumo_warnings INTERFACE)
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  target_compile_options(qumo_warnings INTERFACE -Wall -Wextra)
+endif()
+
+set(QUMO_SANITIZE "" CACHE STRING "Sanitizers to build with: empty, 'address,undefined' or 'thread'")
+add_library(qumo_sanitizers INTERFACE)
+if(QUMO_SANITIZE)
+  target_compile_options(qumo_sanitizers INTERFACE -fsanitize=${QUMO_SANITIZE} -fno-omit-frame-pointer -g)
+  target_link_options(qumo_sanitizers INTERFACE -fsanitize=${QUMO_SANITIZE})
+endif()

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that the Linux build, the tests and the tools need.
+# Quick when everything is already installed.
+set -euo pipefail
+
+packages=(
+  cmake g++ make pkg-config binutils
+  libimgui-dev libstb-dev libboost1.81-dev libjsoncpp-dev
+  libgtest-dev libbenchmark-dev
+  libglfw3-dev libgl-dev libosmesa6-dev libpng-dev
+  fonts-nanum fonts-wqy-microhei
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update
+  apt-get install -y --no-install-recommends "${missing[@]}"
+fi

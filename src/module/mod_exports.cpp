@@ -1,0 +1,82 @@
+// The three functions the overlay host calls. Each first makes the host's Dear ImGui context
+// current, because this library's Dear ImGui globals are its own; each returns 0, and no
+// exception ever leaves into the host.
+#include "feed/feed_worker.h"
+#include "module/module_state.h"
+#include "module/overlay_fonts.h"
+#include "module/platform.h"
+#include "settings/color_map.h"
+#include "settings/settings_file.h"
+#include "view/meter_table.h"
+#include "view/overlay_window.h"
+
+#include <imgui.h>
+
+#include <cstring>
+
+#if defined(_WIN32)
+#define QUMO_EXPORT extern "C" __declspec(dllexport)
+#else
+#define QUMO_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
+
+QUMO_EXPORT int ModInit(ImGuiContext* context)
+{
+    ImGui::SetCurrentContext(context);
+    try
+    {
+        const std::wstring windows_directory = PlatformWindowsDirectory();
+        const std::wstring executable_path = PlatformExecutablePath();
+        AddOverlayFonts(windows_directory, executable_path);
+        AddDefaultColumns();
+        AddDefaultColors();
+        std::memcpy(PortBuffer, DefaultPort, std::strlen(DefaultPort) + 1);
+        try
+        {
+            LoadSettings();
+        }
+        catch (...)
+        {
+            // A broken settings file keeps whatever it applied before the error.
+        }
+        StartFeedWorker();
+    }
+    catch (...)
+    {
+        // Only allocation or thread-creation failures get here; the host must not see them.
+    }
+    return 0;
+}
+
+QUMO_EXPORT int ModRender(ImGuiContext* context)
+{
+    ImGui::SetCurrentContext(context);
+    try
+    {
+        DrawOverlayFrame();
+    }
+    catch (...)
+    {
+    }
+    return 0;
+}
+
+QUMO_EXPORT int ModUnInit(ImGuiContext* context)
+{
+    ImGui::SetCurrentContext(context);
+    try
+    {
+        SaveSettings();
+    }
+    catch (...)
+    {
+    }
+    try
+    {
+        StopFeedWorker();
+    }
+    catch (...)
+    {
+    }
+    return 0;
+}

@@ -1,0 +1,18 @@
+// The few calls that differ between Windows and POSIX: where the system fonts live, which
+// executable loaded us, and how a wide path becomes the narrow name the C library opens.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// The Windows directory (GetWindowsDirectoryW). On POSIX the executable's own directory plays
+// that role, so "<exe dir>/Fonts" stands in for the Windows fonts directory.
+std::wstring PlatformWindowsDirectory();
+
+// Full path of the process's main executable (GetModuleFileNameW with no module handle;
+// /proc/self/exe on POSIX). Empty when it cannot be obtained.
+std::wstring PlatformExecutablePath();
+
+// The narrow file name for fopen: the file-API code page without best-fit mapping on Windows
+// (a character the code page lacks becomes its default character), UTF-8 unchanged on POSIX.
+std::string PlatformNarrowPath(const std::filesystem::path& path);

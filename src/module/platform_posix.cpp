@@ -1,0 +1,24 @@
+// POSIX side of the platform layer: /proc/self/exe, and UTF-8 file names as they are.
+#include "module/platform.h"
+
+#include <climits>
+#include <unistd.h>
+
+std::wstring PlatformExecutablePath()
+{
+    char buffer[PATH_MAX] = {};
+    ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+    if (length <= 0)
+        return std::wstring();
+    return std::filesystem::path(std::string(buffer, static_cast<size_t>(length))).wstring();
+}
+
+std::wstring PlatformWindowsDirectory()
+{
+    return std::filesystem::path(PlatformExecutablePath()).parent_path().wstring();
+}
+
+std::string PlatformNarrowPath(const std::filesystem::path& path)
+{
+    return path.string();
+}

@@ -1,0 +1,33 @@
+// Windows side of the platform layer: the real Win32 calls, 260-character buffers as the host's
+// own loader uses, and narrow names in the file-API code page.
+#include "module/platform.h"
+
+#include <windows.h>
+
+std::wstring PlatformWindowsDirectory()
+{
+    wchar_t buffer[260] = {};
+    GetWindowsDirectoryW(buffer, 260);
+    return std::wstring(buffer);
+}
+
+std::wstring PlatformExecutablePath()
+{
+    wchar_t buffer[260] = {};
+    GetModuleFileNameW(nullptr, buffer, 260);
+    return std::wstring(buffer);
+}
+
+std::string PlatformNarrowPath(const std::filesystem::path& path)
+{
+    const std::wstring wide = path.wstring();
+    if (wide.empty())
+        return std::string();
+    const UINT code_page = AreFileApisANSI() ? CP_ACP : CP_OEMCP;
+    const int length = WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, wide.c_str(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    if (length <= 0)
+        return std::string();
+    std::string narrow(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, wide.c_str(), static_cast<int>(wide.size()), narrow.data(), length, nullptr, nullptr);
+    return narrow;
+}

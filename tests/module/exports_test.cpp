@@ -1,0 +1,37 @@
+// The module exports exactly the three entry points, and each returns 0 to the host.
+#include "support/host_process.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <sstream>
+
+#if !defined(_WIN32)
+TEST(Exports, ModuleExportsExactlyTheThreeEntryPoints)
+{
+    const std::string command = "nm -D --defined-only \"" + std::string(QUMO_MODULE_PATH) + "\"";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::set<std::string> names;
+    char line[4096];
+    while (std::fgets(line, sizeof(line), pipe))
+    {
+        std::istringstream fields(line);
+        std::string address, type, name;
+        fields >> address >> type >> name;
+        if (!name.empty())
+            names.insert(name);
+    }
+    ASSERT_EQ(pclose(pipe), 0);
+    EXPECT_EQ(names, (std::set<std::string>{ "ModInit", "ModRender", "ModUnInit" }));
+}
+#endif
+
+TEST(Exports, EveryEntryPointReturnsZeroThroughTheHost)
+{
+    HostDirectory directory;
+    const HostRun run = directory.Run({ "init", "frames=3", "uninit", "unload" });
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, "ModInit 0\nModRender 0\nModUnInit 0\nunloaded\n");
+}

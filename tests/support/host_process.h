@@ -1,0 +1,31 @@
+// Runs the test host as a separate process from a temporary directory of its own, so that the
+// module finds mod.json (and the stand-in Fonts directory) beside the host's executable.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct HostRun
+{
+    int         exit_code = -1;
+    std::string out;   // one line per step: "ModInit 0", "ModRender 0", ...
+    std::string err;   // what the module wrote to the standard error stream
+};
+
+// A fresh, empty directory that holds a copy of the test host executable.
+class HostDirectory
+{
+public:
+    HostDirectory();
+    ~HostDirectory();
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path file(const std::string& name) const { return path_ / name; }
+    HostRun Run(const std::vector<std::string>& steps) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, const std::string& content);

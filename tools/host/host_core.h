@@ -1,0 +1,21 @@
+// Host core: our stand-in for the closed overlay host. It owns a Dear ImGui context, loads the
+// module by path, calls its three exports as the host does, and runs headless frames.
+#pragma once
+
+#include <string>
+
+struct ImGuiContext;
+
+// Loads the module and looks up ModInit, ModRender and ModUnInit. False with a reason on failure.
+bool HostLoadModule(const std::string& path, std::string* error);
+void HostUnloadModule();
+
+// The host's own context with a display of the given size.
+ImGuiContext* HostCreateContext(float width, float height);
+void HostDestroyContext();
+
+// ModInit, then the host builds the font atlas, as the real host does after ModInit.
+int HostModInit();
+// One frame: NewFrame, ModRender, Render. The draw data stay readable until the next frame.
+int HostFrame(float delta_seconds = 1.0f / 60.0f);
+int HostModUnInit();
