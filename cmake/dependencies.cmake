@@ -1,22 +1,75 @@
-# Every dependency comes from Debian's packages.
+# Every dependency comes from Debian's packages: installed libraries on Linux, and for the Windows
+# cross build the headers of libboost1.81-dev plus Dear ImGui and jsoncpp compiled from Debian's
+# source packages (scripts/windows.sh fetches them into the build tree).
 
 find_package(Threads REQUIRED)
-find_package(Boost 1.81 CONFIG REQUIRED)
-find_package(jsoncpp CONFIG REQUIRED)
 
-# Dear ImGui 1.86 from libimgui-dev: headers plus a position-independent static library.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(IMGUI_PC REQUIRED IMPORTED_TARGET imgui)
-find_library(QUMO_IMGUI_LIBRARY NAMES libimgui.a imgui REQUIRED)
-find_library(QUMO_STB_LIBRARY NAMES stb REQUIRED)
-add_library(imgui STATIC IMPORTED GLOBAL)
-set_target_properties(imgui PROPERTIES
-  IMPORTED_LOCATION "${QUMO_IMGUI_LIBRARY}"
-  INTERFACE_INCLUDE_DIRECTORIES "${IMGUI_PC_INCLUDE_DIRS}"
-  INTERFACE_LINK_LIBRARIES "${QUMO_STB_LIBRARY};m")
+set(QUMO_IMGUI_SOURCE_DIR "" CACHE PATH
+  "Dear ImGui source tree to compile (the host's own version); empty uses Debian's libimgui-dev")
+set(QUMO_IMGUI_USER_CONFIG "" CACHE FILEPATH
+  "The host's Dear ImGui user config header (IMGUI_USER_CONFIG); used with QUMO_IMGUI_SOURCE_DIR")
+set(QUMO_JSONCPP_SOURCE_DIR "" CACHE PATH
+  "jsoncpp source tree to compile; empty uses Debian's libjsoncpp-dev")
 
-if(TARGET JsonCpp::JsonCpp)
-  set(QUMO_JSONCPP JsonCpp::JsonCpp)
+# Boost: header-only use. A cross build must not put the build machine's /usr/include on its
+# include path (its C library headers would shadow the target's), so it sees a directory that
+# holds nothing but a link to Boost's headers.
+if(CMAKE_CROSSCOMPILING)
+  set(QUMO_BOOST_INCLUDE_ROOT "/usr/include/boost" CACHE PATH "Boost headers of libboost1.81-dev")
+  set(qumo_boost_include_dir "${CMAKE_BINARY_DIR}/boost-include")
+  file(MAKE_DIRECTORY "${qumo_boost_include_dir}")
+  file(CREATE_LINK "${QUMO_BOOST_INCLUDE_ROOT}" "${qumo_boost_include_dir}/boost" SYMBOLIC)
+  add_library(Boost::headers INTERFACE IMPORTED GLOBAL)
+  set_target_properties(Boost::headers PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${qumo_boost_include_dir}")
 else()
-  set(QUMO_JSONCPP jsoncpp_lib)
+  find_package(Boost 1.81 CONFIG REQUIRED)
+endif()
+if(WIN32)
+  # Asio over Winsock; 0x0601 is Windows 7, the oldest system Asio's Windows code supports fully.
+  set_property(TARGET Boost::headers APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS _WIN32_WINNT=0x0601 WIN32_LEAN_AND_MEAN)
+  set_property(TARGET Boost::headers APPEND PROPERTY INTERFACE_LINK_LIBRARIES ws2_32 mswsock)
+endif()
+
+# Dear ImGui: either compiled here from a source tree, or Debian's 1.86 (headers plus a
+# position-independent static library built with libstb-dev's stb).
+if(QUMO_IMGUI_SOURCE_DIR)
+  add_library(imgui STATIC
+    ${QUMO_IMGUI_SOURCE_DIR}/imgui.cpp
+    ${QUMO_IMGUI_SOURCE_DIR}/imgui_draw.cpp
+    ${QUMO_IMGUI_SOURCE_DIR}/imgui_tables.cpp
+    ${QUMO_IMGUI_SOURCE_DIR}/imgui_widgets.cpp
+    ${QUMO_IMGUI_SOURCE_DIR}/imgui_demo.cpp)
+  target_include_directories(imgui SYSTEM PUBLIC ${QUMO_IMGUI_SOURCE_DIR})
+  if(QUMO_IMGUI_USER_CONFIG)
+    target_compile_definitions(imgui PUBLIC IMGUI_USER_CONFIG="${QUMO_IMGUI_USER_CONFIG}")
+  endif()
+  set_target_properties(imgui PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+else()
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(IMGUI_PC REQUIRED IMPORTED_TARGET imgui)
+  find_library(QUMO_IMGUI_LIBRARY NAMES libimgui.a imgui REQUIRED)
+  find_library(QUMO_STB_LIBRARY NAMES stb REQUIRED)
+  add_library(imgui STATIC IMPORTED GLOBAL)
+  set_target_properties(imgui PROPERTIES
+    IMPORTED_LOCATION "${QUMO_IMGUI_LIBRARY}"
+    INTERFACE_INCLUDE_DIRECTORIES "${IMGUI_PC_INCLUDE_DIRS}"
+    INTERFACE_LINK_LIBRARIES "${QUMO_STB_LIBRARY};m")
+endif()
+
+# jsoncpp: compiled here from a source tree, or Debian's 1.9.5.
+if(QUMO_JSONCPP_SOURCE_DIR)
+  add_library(qumo_jsoncpp STATIC
+    ${QUMO_JSONCPP_SOURCE_DIR}/src/lib_json/json_reader.cpp
+    ${QUMO_JSONCPP_SOURCE_DIR}/src/lib_json/json_value.cpp
+    ${QUMO_JSONCPP_SOURCE_DIR}/src/lib_json/json_writer.cpp)
+  target_include_directories(qumo_jsoncpp SYSTEM PUBLIC ${QUMO_JSONCPP_SOURCE_DIR}/include)
+  target_include_directories(qumo_jsoncpp PRIVATE ${QUMO_JSONCPP_SOURCE_DIR}/src/lib_json)
+  set(QUMO_JSONCPP qumo_jsoncpp)
+else()
+  find_package(jsoncpp CONFIG REQUIRED)
+  if(TARGET JsonCpp::JsonCpp)
+    set(QUMO_JSONCPP JsonCpp::JsonCpp)
+  else()
+    set(QUMO_JSONCPP jsoncpp_lib)
+  endif()
 endif()

@@ -1,6 +1,8 @@
 // qumo_test_host MODULE [STEP...]: loads the module and runs the steps in order, printing one
 // line per step, so that tests can drive the real module from a directory of their own.
-// Steps: init, frames=N, sleep=MS, uninit, unload. Without steps: init, frames=3, uninit, unload.
+// Steps: init, frames=N, sleep=MS, uninit, unload, free-foreign (hands the host's checked ImGui
+// free a block from another heap). Without steps: init, frames=3, uninit, unload.
+#include "host/host_allocator.h"
 #include "host/host_core.h"
 
 #include <chrono>
@@ -9,13 +11,23 @@
 #include <thread>
 #include <vector>
 
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 int main(int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::fprintf(stderr, "usage: %s MODULE [init|frames=N|sleep=MS|uninit|unload]...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s MODULE [init|frames=N|sleep=MS|uninit|unload|free-foreign]...\n", argv[0]);
         return 2;
     }
+#if defined(_WIN32)
+    // The same bytes on every platform: "\n" stays "\n" in the output that tests compare.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     std::vector<std::string> steps(argv + 2, argv + argc);
     if (steps.empty())
         steps = { "init", "frames=3", "uninit", "unload" };
@@ -42,6 +54,11 @@ int main(int argc, char** argv)
             std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(step.substr(6))));
         else if (step == "uninit")
             std::printf("ModUnInit %d\n", HostModUnInit());
+        else if (step == "free-foreign")
+        {
+            HostFreeForeignBlock();
+            std::printf("freed\n");
+        }
         else if (step == "unload")
         {
             HostUnloadModule();

@@ -1,7 +1,8 @@
 // The three functions the overlay host calls. Each first makes the host's Dear ImGui context
-// current, because this library's Dear ImGui globals are its own; each returns 0, and no
-// exception ever leaves into the host.
+// current and points this library's ImGui allocator at the host's heap, because this library's
+// Dear ImGui globals are its own; each returns 0, and no exception ever leaves into the host.
 #include "feed/feed_worker.h"
+#include "module/host_heap.h"
 #include "module/module_state.h"
 #include "module/overlay_fonts.h"
 #include "module/platform.h"
@@ -23,6 +24,7 @@
 QUMO_EXPORT int ModInit(ImGuiContext* context)
 {
     ImGui::SetCurrentContext(context);
+    UseHostHeap();
     try
     {
         const std::wstring windows_directory = PlatformWindowsDirectory();
@@ -51,6 +53,7 @@ QUMO_EXPORT int ModInit(ImGuiContext* context)
 QUMO_EXPORT int ModRender(ImGuiContext* context)
 {
     ImGui::SetCurrentContext(context);
+    UseHostHeap();
     try
     {
         DrawOverlayFrame();
@@ -64,6 +67,7 @@ QUMO_EXPORT int ModRender(ImGuiContext* context)
 QUMO_EXPORT int ModUnInit(ImGuiContext* context)
 {
     ImGui::SetCurrentContext(context);
+    UseHostHeap();
     try
     {
         SaveSettings();

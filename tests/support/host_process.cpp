@@ -1,4 +1,5 @@
-// Test-host processes in temporary directories.
+// Test-host processes in temporary directories: std::system with redirections on POSIX,
+// CreateProcessW with inherited file handles on Windows.
 #include "support/host_process.h"
 
 #include <cstdlib>
@@ -7,7 +8,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #endif
 
@@ -29,6 +32,61 @@ HostDirectory::~HostDirectory()
     fs::remove_all(path_, ignored);
 }
 
+#if defined(_WIN32)
+namespace
+{
+// A handle to a new file that the child process inherits as its stdout or stderr.
+HANDLE CreateInheritableFile(const fs::path& path)
+{
+    SECURITY_ATTRIBUTES attributes = { sizeof(attributes), nullptr, TRUE };
+    return CreateFileW(path.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &attributes, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Starts the host with its output in files and its working directory in `directory`; the exit code.
+int RunProcess(const std::wstring& command, const fs::path& directory, const fs::path& out, const fs::path& err)
+{
+    HANDLE out_file = CreateInheritableFile(out);
+    HANDLE err_file = CreateInheritableFile(err);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = out_file;
+    startup.hStdError = err_file;
+    PROCESS_INFORMATION process = {};
+    std::wstring command_line = command;  // CreateProcessW may write into its command line
+    const BOOL started = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        directory.wstring().c_str(), &startup, &process);
+    CloseHandle(out_file);
+    CloseHandle(err_file);
+    if (!started)
+        return -1;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD exit_code = 0;
+    GetExitCodeProcess(process.hProcess, &exit_code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return static_cast<int>(exit_code);
+}
+} // namespace
+
+HostRun HostDirectory::Run(const std::vector<std::string>& steps) const
+{
+    const fs::path host = path_ / fs::path(QUMO_TEST_HOST_PATH).filename();
+    std::wstring command = L"\"" + host.wstring() + L"\" \"" + fs::path(QUMO_MODULE_PATH).wstring() + L"\"";
+    for (const std::string& step : steps)
+        command += L" " + fs::path(step).wstring();
+    const fs::path out = path_ / "host.out", err = path_ / "host.err";
+
+    HostRun run;
+    run.exit_code = RunProcess(command, path_, out, err);
+    run.out = ReadFile(out);
+    run.err = ReadFile(err);
+    fs::remove(out);
+    fs::remove(err);
+    return run;
+}
+#else
 HostRun HostDirectory::Run(const std::vector<std::string>& steps) const
 {
     const fs::path host = path_ / fs::path(QUMO_TEST_HOST_PATH).filename();
@@ -40,17 +98,14 @@ HostRun HostDirectory::Run(const std::vector<std::string>& steps) const
     const int status = std::system(command.c_str());
 
     HostRun run;
-#if defined(_WIN32)
-    run.exit_code = status;
-#else
     run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-#endif
     run.out = ReadFile(out);
     run.err = ReadFile(err);
     fs::remove(out);
     fs::remove(err);
     return run;
 }
+#endif
 
 std::string ReadFile(const fs::path& path)
 {

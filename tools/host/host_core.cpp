@@ -1,6 +1,8 @@
 // Host core: module loading, the host's context and the frame loop.
 #include "host/host_core.h"
 
+#include "host/host_allocator.h"
+
 #include <imgui.h>
 
 #if defined(_WIN32)
@@ -82,6 +84,7 @@ void HostUnloadModule()
 ImGuiContext* HostCreateContext(float width, float height)
 {
     IMGUI_CHECKVERSION();
+    HostInstallAllocator();
     Host.context = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(width, height);

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the MinGW-w64 cross toolchain and Wine (64-bit only, no recommends), and adds a
+# deb-src entry for the Debian mirror the machine already uses, so that `apt-get source` works.
+set -euo pipefail
+
+sources_file=/etc/apt/sources.list.d/qumo-deb-src.sources
+if [ ! -f "$sources_file" ]; then
+  mirror=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | grep -v security | head -n 1)
+  [ -n "$mirror" ] || mirror=http://deb.debian.org/debian
+  cat > "$sources_file" <<SOURCES
+Types: deb-src
+URIs: $mirror
+Suites: bookworm
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+  need_update=1
+fi
+
+packages=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+  wine64 dpkg-dev googletest libboost1.81-dev fonts-nanum
+)
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ] || [ -n "${need_update:-}" ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+  apt-get install -y --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,12 @@
+// The test host's Dear ImGui allocator: the heap a host built with Microsoft's compiler uses.
+#pragma once
+
+// Installs the host's allocator before it creates its context. On Windows the host allocates from
+// the process heap, as the release UCRT's malloc does, and its free aborts the process when a
+// block does not belong to that heap: a module whose ImGui allocated elsewhere fails loudly.
+// On POSIX the host keeps ImGui's default malloc and free, the one heap of the process.
+void HostInstallAllocator();
+
+// Hands the host's ImGui free a block from this program's own C library malloc, which on Windows
+// is not the process heap; the checked free must abort. Proves that the check can fail.
+void HostFreeForeignBlock();
