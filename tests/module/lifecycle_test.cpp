@@ -18,7 +18,8 @@ TEST(ModuleState, HoldsItsValuesAtLoad)
 namespace
 {
 const char* const FullCycle[] = { "init", "frames=2", "uninit", "unload" };
-std::string DefaultsFile() { return ReadFile(std::filesystem::path(QUMO_FIXTURES_DIR) / "mod_default.json"); }
+// The 32-line defaults file; on Windows its lines end in CR LF, as text mode writes them.
+std::string DefaultsFile() { return TextFileBytes(ReadFile(std::filesystem::path(QUMO_FIXTURES_DIR) / "mod_default.json")); }
 }
 
 TEST(ModuleLifecycle, WithoutSettingsFileShutdownWritesTheDefaults)
@@ -46,15 +47,15 @@ TEST(ModuleLifecycle, InvalidSettingsFileIsIgnoredSilently)
 TEST(ModuleLifecycle, CustomColourAndNameSurviveARoundTrip)
 {
     HostDirectory directory;
-    WriteFile(directory.file("mod.json"),
-              "{\"opacity\": 70, \"show_name\": false, \"column_max\": 9, \"websocket_port\": \"10777\",\n"
+    WriteFile(directory.file("mod.json"),  // LF line ends and comments, as an editor may leave them
+              "// edited by hand\n{\"opacity\": 70, /* percent */ \"show_name\": false, \"column_max\": 9, \"websocket_port\": \"10777\",\n"
               " \"color_map\": {\"Pld\": \"010203\", \"\xEB\xB9\x9B\xEB\x82\x98\": \"a0b0c0\"}}\n");
     directory.Run({ std::begin(FullCycle), std::end(FullCycle) });
     const std::string saved = ReadFile(directory.file("mod.json"));
     for (const char* line : { "      \"Pld\" : \"010203\",\n", "      \"\xEB\xB9\x9B\xEB\x82\x98\" : \"A0B0C0\"\n",
                               "   \"column_max\" : 9,\n", "   \"opacity\" : 70,\n", "   \"show_name\" : false,\n",
                               "   \"websocket_port\" : \"10777\"\n" })
-        EXPECT_NE(saved.find(line), std::string::npos) << line << " in\n" << saved;
+        EXPECT_NE(saved.find(TextFileBytes(line)), std::string::npos) << line << " in\n" << saved;
 
     directory.Run({ std::begin(FullCycle), std::end(FullCycle) });
     EXPECT_EQ(ReadFile(directory.file("mod.json")), saved);

@@ -145,7 +145,7 @@ TEST_F(SettingsFile, MissingFileChangesNothing)
 TEST_F(SettingsFile, FirstSaveWritesTheDefaultsLayoutByteForByte)
 {
     SaveSettingsTo(File());
-    EXPECT_EQ(ReadFile(File()), ReadFile(fs::path(QUMO_FIXTURES_DIR) / "mod_default.json"));
+    EXPECT_EQ(ReadFile(File()), TextFileBytes(ReadFile(fs::path(QUMO_FIXTURES_DIR) / "mod_default.json")));
     EXPECT_FALSE(fs::exists(directory_ / "mod.json.tmp"));
 }
 
@@ -179,7 +179,7 @@ TEST_F(SettingsFile, RoundTripKeepsNamesColoursAndPortButDropsUnknownMembersAndC
     const std::string saved = ReadFile(File());
     EXPECT_EQ(saved.find("extra"), std::string::npos);
     EXPECT_EQ(saved.find("mine"), std::string::npos);
-    EXPECT_NE(saved.find("      \"\xEB\xB9\x9B\xEB\x82\x98\" : \"FF00FF\"\n"), std::string::npos);
+    EXPECT_NE(saved.find(TextFileBytes("      \"\xEB\xB9\x9B\xEB\x82\x98\" : \"FF00FF\"\n")), std::string::npos);
 
     SetUp();
     WriteFile(File(), saved);

@@ -115,6 +115,18 @@ std::string ReadFile(const fs::path& path)
     return text.str();
 }
 
+std::string TextFileBytes(const std::string& text)
+{
+#if defined(_WIN32)
+    std::string bytes;
+    for (char c : text)
+        bytes += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return bytes;
+#else
+    return text;
+#endif
+}
+
 void WriteFile(const fs::path& path, const std::string& content)
 {
     std::ofstream stream(path, std::ios::binary | std::ios::trunc);

@@ -28,4 +28,6 @@ private:
 };
 
 std::string ReadFile(const std::filesystem::path& path);
+// The bytes that a text-mode write of `text` leaves in a file here: CR LF for each "\n" on Windows.
+std::string TextFileBytes(const std::string& text);
 void WriteFile(const std::filesystem::path& path, const std::string& content);
