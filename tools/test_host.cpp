@@ -3,6 +3,7 @@
 // Steps: init, frames=N, sleep=MS, uninit, unload, free-foreign (hands the host's checked ImGui
 // free a block from another heap). Without steps: init, frames=3, uninit, unload.
 #include "host/host_allocator.h"
+#include "host/host_console.h"
 #include "host/host_core.h"
 
 #include <chrono>
@@ -11,31 +12,22 @@
 #include <thread>
 #include <vector>
 
-#if defined(_WIN32)
-#include <fcntl.h>
-#include <io.h>
-#endif
-
 int main(int argc, char** argv)
 {
-    if (argc < 2)
+    const std::vector<std::string> args = HostConsoleArguments(argc, argv);
+    if (args.size() < 2)
     {
         std::fprintf(stderr, "usage: %s MODULE [init|frames=N|sleep=MS|uninit|unload|free-foreign]...\n", argv[0]);
         return 2;
     }
-#if defined(_WIN32)
-    // The same bytes on every platform: "\n" stays "\n" in the output that tests compare.
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
-#endif
-    std::vector<std::string> steps(argv + 2, argv + argc);
+    std::vector<std::string> steps(args.begin() + 2, args.end());
     if (steps.empty())
         steps = { "init", "frames=3", "uninit", "unload" };
 
     std::string error;
-    if (!HostLoadModule(argv[1], &error))
+    if (!HostLoadModule(args[1], &error))
     {
-        std::fprintf(stderr, "cannot load %s: %s\n", argv[1], error.c_str());
+        std::fprintf(stderr, "cannot load %s: %s\n", args[1].c_str(), error.c_str());
         return 1;
     }
     HostCreateContext(1280.0f, 720.0f);

@@ -35,6 +35,15 @@ HostDirectory::~HostDirectory()
 #if defined(_WIN32)
 namespace
 {
+// Steps are UTF-8; the host reads them back from its wide command line.
+std::wstring Wide(const std::string& utf8)
+{
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+    return wide;
+}
+
 // A handle to a new file that the child process inherits as its stdout or stderr.
 HANDLE CreateInheritableFile(const fs::path& path)
 {
@@ -75,7 +84,7 @@ HostRun HostDirectory::Run(const std::vector<std::string>& steps) const
     const fs::path host = path_ / fs::path(QUMO_TEST_HOST_PATH).filename();
     std::wstring command = L"\"" + host.wstring() + L"\" \"" + fs::path(QUMO_MODULE_PATH).wstring() + L"\"";
     for (const std::string& step : steps)
-        command += L" " + fs::path(step).wstring();
+        command += L" " + Wide(step);
     const fs::path out = path_ / "host.out", err = path_ / "host.err";
 
     HostRun run;
