@@ -16,10 +16,11 @@
 
 namespace fs = std::filesystem;
 
-HostDirectory::HostDirectory()
+HostDirectory::HostDirectory(const fs::path& name_suffix)
 {
     std::random_device random;
     path_ = fs::temp_directory_path() / ("qumo-host-" + std::to_string(random()) + std::to_string(random()));
+    path_ += name_suffix;
     fs::create_directories(path_);
     const fs::path host(QUMO_TEST_HOST_PATH);
     fs::copy_file(host, path_ / host.filename());

@@ -13,11 +13,12 @@ struct HostRun
     std::string err;   // what the module wrote to the standard error stream
 };
 
-// A fresh, empty directory that holds a copy of the test host executable.
+// A fresh, empty directory that holds a copy of the test host executable; its name ends in
+// `name_suffix`, for tests that need particular characters in the executable's directory.
 class HostDirectory
 {
 public:
-    HostDirectory();
+    explicit HostDirectory(const std::filesystem::path& name_suffix = {});
     ~HostDirectory();
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path file(const std::string& name) const { return path_ / name; }
