@@ -60,6 +60,12 @@ void UpdateColumnClipRects()
         clip.ClipWithFull(columns->HostInitialClipRect);
         columns->Columns[n].ClipRect = clip;
     }
+    // The first column's rectangle was pushed by BeginColumns from last frame's offsets.
+    if (columns->Count > 1)
+    {
+        ImGui::PopClipRect();
+        ImGui::PushColumnClipRect(0);
+    }
 }
 
 void DrawHeader(MeterTableData& table, int32_t shown)
