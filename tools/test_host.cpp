@@ -11,7 +11,7 @@
 //   slide=TEXT:F    clicks the frame left of the label TEXT at fraction F of its width
 //   key=NAME        presses Backspace, Delete, Enter, End or Home (two frames)
 //   type=TEXT       types the characters (one frame)
-//   fonts           the atlas's font configurations, "font I NAME size=.. merge=.. into=.. ranges=.."
+//   fonts           the atlas's font configurations, "font I NAME size=.. merge=.. into=.. ranges=.. bytes=.."
 //   png=FILE        runs one more frame and writes it as a PNG picture
 #include "host/host_core.h"
 #include "host/host_input.h"

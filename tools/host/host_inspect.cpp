@@ -156,6 +156,7 @@ std::vector<std::string> HostFontConfigs()
             std::snprintf(range, sizeof(range), "%s%04X-%04X", r == ranges ? "" : ",", static_cast<unsigned>(r[0]), static_cast<unsigned>(r[1]));
             line += range;
         }
+        line += " bytes=" + std::to_string(config.FontDataSize);
         lines.push_back(line);
     }
     return lines;

@@ -36,7 +36,7 @@ std::vector<float> HostWindowColumnOffsets(const char* title);
 std::vector<ImVec4> HostFindText(const char* title, const std::string& text);
 
 // One line per font configuration of the atlas, in order:
-// "font <i> <name> size=<px> merge=<0|1> into=<font index> ranges=<lo>-<hi>,..."
+// "font <i> <name> size=<px> merge=<0|1> into=<font index> ranges=<lo>-<hi>,... bytes=<file size>"
 std::vector<std::string> HostFontConfigs();
 
 // "RRGGBBAA" of a packed colour.
