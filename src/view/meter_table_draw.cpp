@@ -116,49 +116,59 @@ ImVec4 RowColor(const MeterRow& row)
 }
 
 // A one-pixel black shadow, then the text in the current text colour, both clipped to the cell.
+// The size is measured once for both (up to a "##", as the clipped-text call would).
 void DrawCellText(const ImVec2& p, int32_t width, const std::string& text, const float align[2])
 {
     const ImVec2 alignment(align[0], align[1]);
     const char* begin = text.c_str();
     const char* end = begin + text.size();
+    const ImVec2 size = ImGui::CalcTextSize(begin, end);
     const float w = static_cast<float>(width);
     ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.0f, 0.0f, 0.0f, 1.0f));
-    ImGui::RenderTextClipped(ImVec2(p.x + 1, p.y + 1), ImVec2(p.x + w + 1, p.y + RowHeight + 1), begin, end, nullptr, alignment);
+    ImGui::RenderTextClipped(ImVec2(p.x + 1, p.y + 1), ImVec2(p.x + w + 1, p.y + RowHeight + 1), begin, end, &size, alignment);
     ImGui::PopStyleColor(1);
-    ImGui::RenderTextClipped(p, ImVec2(p.x + w, p.y + RowHeight), begin, end, nullptr, alignment);
+    ImGui::RenderTextClipped(p, ImVec2(p.x + w, p.y + RowHeight), begin, end, &size, alignment);
+}
+
+// One row at cursor row y: the outlined transparent frame, the bar, and the cells.
+void DrawRow(const MeterTableData& table, const MeterRow& row, int32_t shown, int32_t available, float margin, int32_t y)
+{
+    const float rounding = ImGui::GetStyle().FrameRounding;
+    const float ratio = static_cast<float>(std::atof(row.at(table.value_column).c_str()) / static_cast<double>(table.maximum));
+    const ImU32 bar_color = ImGui::GetColorU32(RowColor(row));
+    // Screen position of the row, so the rows scroll together with the header.
+    const ImVec2 origin(ImGui::GetCursorScreenPos().x + margin, ImGui::GetCursorScreenPos().y);
+    ImGui::RenderFrame(origin, ImVec2(origin.x + available, origin.y + RowHeight),
+                       ImGui::GetColorU32(ImVec4(0.5f, 0.5f, 0.5f, 0.0f)), true, rounding);
+    ImGui::RenderFrame(origin, ImVec2(origin.x + available * ratio, origin.y + RowHeight), bar_color, true, rounding);
+
+    int32_t x = 0;
+    for (int32_t d = 0; d < shown; ++d)
+    {
+        const ColumnSpec& column = table.columns[d];
+        ImGui::SetCursorPos(ImVec2(static_cast<float>(x) + margin, static_cast<float>(y)));
+        if (d != 1 || show_name)
+            DrawCellText(ImGui::GetCursorScreenPos(), column.width, row.at(d), column.align);
+        x += column.width;  // also past a hidden name, so the later columns keep their places
+    }
 }
 
 void DrawRows(MeterTableData& table, int32_t shown, int32_t available, float margin)
 {
-    const float rounding = ImGui::GetStyle().FrameRounding;
     const int32_t top = static_cast<int32_t>(ImGui::GetCursorPosY());
+    const ImRect& clip = ImGui::GetCurrentWindowRead()->ClipRect;
     // The row frames are seen only by their outlines, whatever the host's frame border size.
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
     for (size_t k = 0; k < table.rows.size(); ++k)
     {
-        const MeterRow& row = table.rows[k];
         if (table.maximum == 0.0f)
             table.maximum = 1.0f;
-        const float ratio = static_cast<float>(std::atof(row.at(table.value_column).c_str()) / static_cast<double>(table.maximum));
-        const ImU32 bar_color = ImGui::GetColorU32(RowColor(row));
-
         const int32_t y = top + RowHeight * static_cast<int32_t>(k);
         ImGui::SetCursorPos(ImVec2(0.0f, static_cast<float>(y)));
-        // Screen position of the row, so the rows scroll together with the header.
-        const ImVec2 origin(ImGui::GetCursorScreenPos().x + margin, ImGui::GetCursorScreenPos().y);
-        ImGui::RenderFrame(origin, ImVec2(origin.x + available, origin.y + RowHeight),
-                           ImGui::GetColorU32(ImVec4(0.5f, 0.5f, 0.5f, 0.0f)), true, rounding);
-        ImGui::RenderFrame(origin, ImVec2(origin.x + available * ratio, origin.y + RowHeight), bar_color, true, rounding);
-
-        int32_t x = 0;
-        for (int32_t d = 0; d < shown; ++d)
-        {
-            const ColumnSpec& column = table.columns[d];
-            ImGui::SetCursorPos(ImVec2(static_cast<float>(x) + margin, static_cast<float>(y)));
-            if (d != 1 || show_name)
-                DrawCellText(ImGui::GetCursorScreenPos(), column.width, row.at(d), column.align);
-            x += column.width;
-        }
+        // A row wholly above or below the visible part of the window would be clipped away.
+        const float screen_y = ImGui::GetCursorScreenPos().y;
+        if (screen_y < clip.Max.y && screen_y + RowHeight + 1 > clip.Min.y)
+            DrawRow(table, table.rows[k], shown, available, margin, y);
         ImGui::NewLine();
         ImGui::SetCursorPos(ImVec2(0.0f, static_cast<float>(y + RowHeight)));
     }

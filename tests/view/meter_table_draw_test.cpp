@@ -6,7 +6,10 @@
 #include "settings/color_map.h"
 #include "view/overlay_window.h"
 
+#include <imgui_internal.h>
+
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -191,6 +194,29 @@ TEST_F(MeterTableDrawTest, NegativeNameWidthClipsNamesAndShiftsLaterColumns)
     const std::vector<ImVec4> dps = HostFindText(OverlayWindowTitle, "1000");
     ASSERT_FALSE(dps.empty());
     EXPECT_LE(dps.back().z, WindowPos().x + 4.0f + 42.0f);
+}
+
+TEST_F(MeterTableDrawTest, RowsScrollWithTheWindowAndHiddenOnesDrawNothing)
+{
+    MeterTable.rows.assign(40, Row("PLD", "Alice", "1000"));
+    Frame();
+    Frame();  // the content size is taken from the previous frame
+    const std::vector<HostRect> bars = FilledRects(Red);
+    ASSERT_GT(bars.size(), 10u);
+    EXPECT_LT(bars.size(), 40u);  // the window is 500 high: rows below its bottom edge are skipped
+    const float first_top = bars.front().min.y;
+
+    ImGuiWindow* window = ImGui::FindWindowByName(OverlayWindowTitle);
+    EXPECT_GE(window->DC.CursorStartPos.y + window->ContentSize.y, first_top + 40 * 20.0f);  // all rows count
+    window->Scroll.y = 100.0f;
+    Frame();
+    const std::vector<HostRect> scrolled = FilledRects(Red);
+    ASSERT_FALSE(scrolled.empty());
+    // The first row now starts 100 pixels higher, above the window's clip, so it is skipped:
+    // the first drawn row is the one whose top is still inside.
+    const float clip_top = window->InnerClipRect.Min.y;
+    EXPECT_GE(scrolled.front().max.y, clip_top);
+    EXPECT_EQ(std::fmod(scrolled.front().min.y - (first_top - 100.0f), 20.0f), 0.0f);
 }
 
 TEST_F(MeterTableDrawTest, ColumnMaxOutsideItsRangeIsHeldInside)
