@@ -184,7 +184,7 @@ TEST(OverlayWindowThroughHost, SliderAndPortFieldEditThroughInputEvents)
     const HostRun run = dir.Run({ "init", "frames=1", "click=Preferences", "slide=Opacity:0.01", "frames=1", "dump",
                                   "slide=Opacity:0.5", "frames=1", "find=50", "dump",
                                   "click=10501", "key=End", "key=Backspace", "key=Backspace", "key=Backspace",
-                                  "key=Backspace", "key=Backspace", "type=12a3.4", "frames=1", "find=123.4", "find=12a" });
+                                  "key=Backspace", "key=Backspace", "type=12a3.4", "frames=1", "find=123.4", "find=12a", "uninit" });
     ASSERT_EQ(run.exit_code, 0) << run.err;
     const Dump dump(run.out);
     EXPECT_EQ(dump.Count("slide Opacity ok"), 2u);
@@ -196,6 +196,24 @@ TEST(OverlayWindowThroughHost, SliderAndPortFieldEditThroughInputEvents)
     // Letters are refused by the decimal filter.
     EXPECT_TRUE(dump.Found("123.4", 0));
     EXPECT_FALSE(dump.Found("12a", 0));
+    // The edited buffer and opacity are what the module saves.
+    const std::string saved = ReadFile(dir.file("mod.json"));
+    EXPECT_NE(saved.find("\"websocket_port\" : \"123.4\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"opacity\" : 50"), std::string::npos) << saved;
+}
+
+TEST(OverlayWindowThroughHost, ModeClickOnALoadedFiveGivesNine)
+{
+    HostDirectory dir;
+    WriteFile(dir.file("mod.json"), R"({ "column_max" : 5 })");
+    const HostRun run = dir.Run({ "init", "frames=1", "find=Damage", "find=Swing", "click=Preferences", "click=Mode",
+                                  "frames=1", "find=Death", "uninit" });
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const Dump dump(run.out);
+    EXPECT_TRUE(dump.Found("Damage", 0));
+    EXPECT_FALSE(dump.Found("Swing", 0));
+    EXPECT_TRUE(dump.Found("Death", 0));
+    EXPECT_NE(ReadFile(dir.file("mod.json")).find("\"column_max\" : 9"), std::string::npos);
 }
 
 TEST(OverlayWindowThroughHost, ClosedPanelChangesNothing)
