@@ -62,3 +62,10 @@ void HostRenderShutdown()
     OSMesaDestroyContext(Render.context);
     Render = RenderState();
 }
+
+// Mesa keeps a few allocations of its own until the process ends; the leak checker of the
+// sanitizer builds is told so, for every program that renders pictures.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libOSMesa.so\nleak:libgallium\nleak:swrast_dri.so\n";
+}
