@@ -68,7 +68,7 @@ void TablesReferenceFrame(benchmark::State& state)
     }
 }
 
-// Collects the mean time per frame of each run, for the ratio table printed at the end.
+// Collects the time per frame of each benchmark (the mean when repeated), for the ratio table.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -77,8 +77,11 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                microseconds[run.benchmark_name()] = run.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        {
+            const bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
+            if (run.run_type == Run::RT_Iteration || mean)
+                microseconds[run.run_name.str()] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e6;
+        }
     }
 };
 } // namespace
