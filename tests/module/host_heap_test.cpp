@@ -6,20 +6,25 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #if defined(_WIN32)
 #include <windows.h>
 
 TEST(HostHeap, ImGuiAllocatesFromTheProcessHeapOnceInstalled)
 {
+    ImGuiMemAllocFunc default_alloc = nullptr;
+    ImGuiMemFreeFunc default_free = nullptr;
+    void* default_user_data = nullptr;
+    ImGui::GetAllocatorFunctions(&default_alloc, &default_free, &default_user_data);
+
     void* before = ImGui::MemAlloc(32);
     UseHostHeap();
     void* after = ImGui::MemAlloc(32);
-    EXPECT_FALSE(HeapValidate(GetProcessHeap(), 0, before)) << "msvcrt's malloc has a heap of its own";
+    EXPECT_FALSE(HeapValidate(GetProcessHeap(), 0, before)) << "under Wine, msvcrt's malloc has a heap of its own";
     EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, after));
     ImGui::MemFree(after);
-    std::free(before);
+
+    ImGui::SetAllocatorFunctions(default_alloc, default_free, default_user_data);
+    ImGui::MemFree(before);
 }
 
 TEST(HostHeap, TheHostAbortsOnABlockFromAnotherHeap)
