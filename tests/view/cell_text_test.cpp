@@ -96,7 +96,10 @@ TEST_P(CellTextTest, GivesTheVerticesOfTheLibrarysClippedText)
     });
 
     ASSERT_EQ(direct.vertices.size(), library.vertices.size());
-    EXPECT_EQ(0, std::memcmp(direct.vertices.data(), library.vertices.data(), library.vertices.size() * sizeof(ImDrawVert)));
+    if (!library.vertices.empty())
+    {
+        EXPECT_EQ(0, std::memcmp(direct.vertices.data(), library.vertices.data(), library.vertices.size() * sizeof(ImDrawVert)));
+    }
     EXPECT_EQ(direct.indices, library.indices);
     EXPECT_EQ(direct.element_counts, library.element_counts);
     EXPECT_EQ(cell.draws, !library.vertices.empty());
