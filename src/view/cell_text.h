@@ -15,6 +15,6 @@ CellTextColors CurrentCellTextColors();
 
 // Draws the text up to a "##" in the box from p to (p.x + width, p.y + height) with the given
 // alignment, after its shadow in the same box moved by (+1, +1). The vertices are those of
-// Dear ImGui's clipped-text drawing; the glyphs are looked up and measured once for both.
+// Dear ImGui's clipped-text drawing; the text is measured once for both.
 void DrawShadowedCellText(const ImVec2& p, float width, float height, const char* begin, const char* end,
                           const ImVec2& align, const CellTextColors& colors);
