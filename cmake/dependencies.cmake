@@ -26,7 +26,12 @@ else()
 endif()
 if(WIN32)
   # Asio over Winsock; 0x0601 is Windows 7, the oldest system Asio's Windows code supports fully.
-  set_property(TARGET Boost::headers APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS _WIN32_WINNT=0x0601 WIN32_LEAN_AND_MEAN)
+  # The worker makes blocking calls only, so Asio's I/O completion port backend is left out: it
+  # starts a timer thread of its own with every I/O context, and under Wine destroying the context
+  # at the worker's stop could wait forever for that thread. Without it the worker stays the
+  # module's only thread.
+  set_property(TARGET Boost::headers APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS
+    _WIN32_WINNT=0x0601 WIN32_LEAN_AND_MEAN BOOST_ASIO_DISABLE_IOCP)
   set_property(TARGET Boost::headers APPEND PROPERTY INTERFACE_LINK_LIBRARIES ws2_32 mswsock)
 endif()
 
