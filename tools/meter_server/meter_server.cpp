@@ -1,0 +1,184 @@
+// The shared meter server: a blocking accept loop and one blocking thread per session.
+#include "meter_server/meter_server.h"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+namespace net = boost::asio;
+using tcp = net::ip::tcp;
+
+struct MeterServer::Impl
+{
+    net::io_context io;
+    tcp::acceptor   acceptor{io};
+};
+
+struct MeterSession::Connection
+{
+    explicit Connection(tcp::socket accepted) : socket(std::move(accepted)), stream(socket) {}
+    tcp::socket                      socket;
+    websocket::stream<tcp::socket&>  stream;
+    std::string                      host;
+    std::string                      target;
+};
+
+MeterSession::MeterSession(Connection& connection, const std::atomic<bool>& stopping, std::mutex& lock,
+                           std::condition_variable& wake)
+    : connection_(connection), stopping_(stopping), lock_(lock), wake_(wake)
+{
+}
+
+const std::string& MeterSession::RequestHost() const { return connection_.host; }
+const std::string& MeterSession::RequestTarget() const { return connection_.target; }
+
+void MeterSession::SendText(const std::string& text)
+{
+    connection_.stream.text(true);
+    connection_.stream.write(net::buffer(text));
+}
+
+void MeterSession::SendBinary(const std::string& bytes)
+{
+    connection_.stream.binary(true);
+    connection_.stream.write(net::buffer(bytes));
+}
+
+std::string MeterSession::Read()
+{
+    beast::flat_buffer buffer;
+    connection_.stream.read(buffer);
+    return beast::buffers_to_string(buffer.data());
+}
+
+void MeterSession::Close(int code)
+{
+    connection_.stream.close(websocket::close_reason(static_cast<std::uint16_t>(code)));
+}
+
+void MeterSession::Reset()
+{
+    boost::system::error_code ignored;
+    connection_.socket.set_option(net::socket_base::linger(true, 0), ignored);
+    connection_.socket.close(ignored);
+}
+
+bool MeterSession::Sleep(std::chrono::milliseconds duration)
+{
+    std::unique_lock<std::mutex> guard(lock_);
+    return !wake_.wait_for(guard, duration, [this] { return stopping_.load(); });
+}
+
+void MeterSession::StaySilent()
+{
+    std::unique_lock<std::mutex> guard(lock_);
+    wake_.wait(guard, [this] { return stopping_.load(); });
+}
+
+MeterServer::MeterServer(unsigned short port, SessionScript script, bool websocket, ServerLog log)
+    : impl_(std::make_unique<Impl>()), script_(std::move(script)), websocket_(websocket), log_(std::move(log))
+{
+    const tcp::endpoint endpoint(net::ip::make_address("127.0.0.1"), port);
+    impl_->acceptor.open(endpoint.protocol());
+    impl_->acceptor.set_option(net::socket_base::reuse_address(true));
+    impl_->acceptor.bind(endpoint);
+    impl_->acceptor.listen();
+    port_ = impl_->acceptor.local_endpoint().port();
+    acceptor_thread_ = std::thread([this] { AcceptLoop(); });
+}
+
+MeterServer::~MeterServer()
+{
+    Stop();
+}
+
+bool MeterServer::WaitForConnections(int count, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> guard(lock_);
+    return wake_.wait_for(guard, timeout, [&] { return connections_ >= count; });
+}
+
+void MeterServer::Stop()
+{
+    if (!acceptor_thread_.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    // A blocking accept is released by one last connection of our own.
+    {
+        net::io_context io;
+        tcp::socket waker(io);
+        boost::system::error_code ignored;
+        waker.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port_), ignored);
+        acceptor_thread_.join();
+    }
+    for (std::thread& session : sessions_)
+        session.join();
+    sessions_.clear();
+}
+
+void MeterServer::AcceptLoop()
+{
+    for (;;)
+    {
+        tcp::socket socket(impl_->io);
+        boost::system::error_code error;
+        impl_->acceptor.accept(socket, error);
+        if (stopping_)
+            return;
+        if (error)
+            continue;
+        auto connection = std::make_shared<MeterSession::Connection>(std::move(socket));
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            ++connections_;
+        }
+        wake_.notify_all();
+        if (log_)
+            log_("connection " + std::to_string(connections_) + " accepted");
+        sessions_.emplace_back([this, connection] { RunSession(connection); });
+    }
+}
+
+void MeterServer::RunSession(std::shared_ptr<MeterSession::Connection> connection)
+{
+    MeterSession session(*connection, stopping_, lock_, wake_);
+    try
+    {
+        if (!websocket_)
+        {
+            session.StaySilent();
+            return;
+        }
+        // Read the upgrade request ourselves, to keep its target and Host header.
+        beast::flat_buffer buffer;
+        http::request<http::string_body> request;
+        http::read(connection->socket, buffer, request);
+        connection->target = std::string(request.target());
+        connection->host = std::string(request[http::field::host]);
+        if (connection->target != "/MiniParse")
+        {
+            http::response<http::string_body> refusal(http::status::not_found, request.version());
+            refusal.body() = "unknown target";
+            refusal.prepare_payload();
+            http::write(connection->socket, refusal);
+            return;
+        }
+        connection->stream.accept(request);
+        script_(session);
+        if (log_)
+            log_("session ended");
+    }
+    catch (const std::exception& error)
+    {
+        if (log_)
+            log_(std::string("session ended: ") + error.what());
+    }
+}
