@@ -41,6 +41,11 @@ struct DecodeCase
     float                    maximum = 0.0f;
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
 class DecodeCombatMessageTest : public testing::TestWithParam<DecodeCase>
 {
 protected:

@@ -55,6 +55,11 @@ std::string MeterSession::Read()
     return beast::buffers_to_string(buffer.data());
 }
 
+int MeterSession::CloseCode() const
+{
+    return connection_.stream.reason().code;
+}
+
 void MeterSession::Close(int code)
 {
     connection_.stream.close(websocket::close_reason(static_cast<std::uint16_t>(code)));

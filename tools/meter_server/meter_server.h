@@ -32,6 +32,8 @@ public:
     void SendBinary(const std::string& bytes);
     // The next message from the client, whole.
     std::string Read();
+    // The code of the close frame the client sent, once a Read has failed on it.
+    int CloseCode() const;
     // Sends a close frame with the given code and waits for the client's answer.
     void Close(int code);
     // Drops the TCP connection with a reset, without a WebSocket closing handshake.
