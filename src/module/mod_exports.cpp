@@ -25,9 +25,14 @@ QUMO_EXPORT int ModInit(ImGuiContext* context)
     ImGui::SetCurrentContext(context);
     try
     {
-        const std::wstring windows_directory = PlatformWindowsDirectory();
-        const std::wstring executable_path = PlatformExecutablePath();
-        AddOverlayFonts(windows_directory, executable_path);
+        // A font probe that fails for another reason than a missing file costs glyphs, not the meter.
+        AddOverlayFonts(PlatformWindowsDirectory(), PlatformExecutablePath());
+    }
+    catch (...)
+    {
+    }
+    try
+    {
         AddDefaultColumns();
         AddDefaultColors();
         std::memcpy(PortBuffer, DefaultPort, std::strlen(DefaultPort) + 1);

@@ -16,3 +16,7 @@ std::wstring PlatformExecutablePath();
 // The narrow file name for fopen: the file-API code page without best-fit mapping on Windows
 // (a character the code page lacks becomes its default character), UTF-8 unchanged on POSIX.
 std::string PlatformNarrowPath(const std::filesystem::path& path);
+
+// Replaces target by source in one step (rename over the old file); false when that fails,
+// and then target is left as it was.
+bool PlatformReplaceFile(const std::filesystem::path& source, const std::filesystem::path& target);

@@ -2,6 +2,7 @@
 #include "module/platform.h"
 
 #include <climits>
+#include <cstdio>
 #include <unistd.h>
 
 std::wstring PlatformExecutablePath()
@@ -21,4 +22,9 @@ std::wstring PlatformWindowsDirectory()
 std::string PlatformNarrowPath(const std::filesystem::path& path)
 {
     return path.string();
+}
+
+bool PlatformReplaceFile(const std::filesystem::path& source, const std::filesystem::path& target)
+{
+    return std::rename(source.c_str(), target.c_str()) == 0;
 }

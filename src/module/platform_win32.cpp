@@ -31,3 +31,8 @@ std::string PlatformNarrowPath(const std::filesystem::path& path)
     WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, wide.c_str(), static_cast<int>(wide.size()), narrow.data(), length, nullptr, nullptr);
     return narrow;
 }
+
+bool PlatformReplaceFile(const std::filesystem::path& source, const std::filesystem::path& target)
+{
+    return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}

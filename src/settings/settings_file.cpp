@@ -1,17 +1,126 @@
 // Reading and writing mod.json.
 #include "settings/settings_file.h"
 
+#include "module/module_state.h"
 #include "module/platform.h"
+#include "settings/color_map.h"
+#include "settings/styled_json.h"
 
-std::filesystem::path SettingsFilePath()
+#include <json/reader.h>
+#include <json/value.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace
 {
-    return std::filesystem::path(PlatformExecutablePath()).parent_path() / "mod.json";
+constexpr int32_t ColumnCount = 9;
+
+// Comments allowed and any value accepted as the root. A trailing comma stays an error; a leading
+// UTF-8 byte order mark, as some editors write one, is skipped rather than costing every setting.
+Json::Value ParseSettings(const std::string& text, bool* parsed)
+{
+    Json::CharReaderBuilder builder;
+    builder["allowComments"] = true;
+    builder["collectComments"] = true;
+    builder["strictRoot"] = false;
+    builder["allowTrailingCommas"] = false;
+    builder["skipBom"] = true;
+    Json::Value root;
+    std::istringstream stream(text);
+    std::string errors;
+    *parsed = Json::parseFromStream(builder, stream, &root, &errors);
+    return root;
+}
+
+void CopyPort(const char* text)
+{
+    const size_t length = std::min<size_t>(std::strlen(text), sizeof(PortBuffer) - 1);
+    std::memcpy(PortBuffer, text, length);
+    PortBuffer[length] = '\0';
+}
+} // namespace
+
+fs::path SettingsFilePath()
+{
+    return fs::path(PlatformExecutablePath()).parent_path() / "mod.json";
 }
 
 void LoadSettings()
 {
+    LoadSettingsFrom(SettingsFilePath());
+}
+
+void LoadSettingsFrom(const fs::path& file)
+{
+    std::string text;
+    {
+        std::ifstream stream(file);  // a missing file reads as the empty text
+        text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    }
+    bool parsed = false;
+    const Json::Value root = ParseSettings(text, &parsed);
+    if (!parsed)
+        return;
+
+    // Each value is converted before it is assigned, in this order, so that an error keeps
+    // exactly the values applied before it.
+    opacity = root.get("opacity", 100).asInt();
+    show_name = root.get("show_name", true).asBool();
+    // The table is indexed by column_max, so a value from the file is kept within its columns.
+    column_max = std::clamp(root.get("column_max", 3).asInt(), 0, ColumnCount);
+    CopyPort(root.get("websocket_port", DefaultPort).asCString());
+    const Json::Value colors = root.get("color_map", Json::Value());
+    for (auto entry = colors.begin(); entry != colors.end(); ++entry)
+    {
+        const std::string name = entry.key().asString();  // an array's elements go under "0", "1", ...
+        const ImVec4 color = ColorFromHex((*entry).asString());
+        ColorMap[name] = color;
+    }
+}
+
+std::string SettingsText()
+{
+    Json::Value root(Json::objectValue);
+    root["opacity"] = opacity;
+    root["show_name"] = show_name;
+    root["column_max"] = column_max;
+    root["websocket_port"] = std::string(PortBuffer, strnlen(PortBuffer, sizeof(PortBuffer)));
+    Json::Value& colors = root["color_map"] = Json::Value(Json::objectValue);
+    for (const auto& entry : ColorMap)
+        colors[entry.first] = ColorToHex(entry.second);
+    return StyledJsonText(root);
 }
 
 void SaveSettings()
 {
+    SaveSettingsTo(SettingsFilePath());
+}
+
+void SaveSettingsTo(const fs::path& file)
+{
+    const std::string text = SettingsText();
+    fs::path temporary = file;
+    temporary += ".tmp";
+    {
+        std::ofstream stream(temporary, std::ios::out | std::ios::trunc);  // text mode: CR LF on Windows
+        stream << text;
+        stream.close();
+        if (!stream)
+        {
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+            return;
+        }
+    }
+    if (!PlatformReplaceFile(temporary, file))
+    {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+    }
 }

@@ -7,9 +7,16 @@
 // "<executable directory>/mod.json"; the bare "mod.json" when the executable path is unknown.
 std::filesystem::path SettingsFilePath();
 
-// Applies opacity, show_name, column_max, the port and the colour entries, in that order;
-// the first error ends the load silently and keeps what was applied before it.
+// Applies opacity, show_name, column_max, the port and the colour entries, in that order. The
+// first error ends the load and keeps what was applied before it; the error is thrown for
+// ModInit's catch-all to swallow.
 void LoadSettings();
+void LoadSettingsFrom(const std::filesystem::path& file);
 
-// Writes the current preferences and colours; a failure leaves the old file as it was.
+// Writes the current preferences and colours. The text goes to a temporary file that then
+// replaces mod.json, so a failure leaves the old file exactly as it was; nothing is reported.
 void SaveSettings();
+void SaveSettingsTo(const std::filesystem::path& file);
+
+// The document SaveSettings writes, in its styled layout.
+std::string SettingsText();

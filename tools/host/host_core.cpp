@@ -106,11 +106,13 @@ int HostModInit()
     return result;
 }
 
-int HostFrame(float delta_seconds)
+int HostFrame(float delta_seconds, void (*host_drawing)())
 {
     ImGui::SetCurrentContext(Host.context);
     ImGui::GetIO().DeltaTime = delta_seconds;
     ImGui::NewFrame();
+    if (host_drawing)
+        host_drawing();
     const int result = Host.render(Host.context);
     ImGui::SetCurrentContext(Host.context);
     ImGui::Render();

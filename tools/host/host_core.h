@@ -16,6 +16,7 @@ void HostDestroyContext();
 
 // ModInit, then the host builds the font atlas, as the real host does after ModInit.
 int HostModInit();
-// One frame: NewFrame, ModRender, Render. The draw data stay readable until the next frame.
-int HostFrame(float delta_seconds = 1.0f / 60.0f);
+// One frame: NewFrame, the host's own drawing (if any), ModRender, Render. The draw data stay
+// readable until the next frame.
+int HostFrame(float delta_seconds = 1.0f / 60.0f, void (*host_drawing)() = nullptr);
 int HostModUnInit();

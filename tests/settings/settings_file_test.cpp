@@ -1,0 +1,223 @@
+// Reading and writing mod.json: conversions, the order in which values are applied, the layout.
+#include "module/module_state.h"
+#include "settings/color_map.h"
+#include "settings/settings_file.h"
+#include "support/host_process.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace
+{
+class SettingsFile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        directory_ = fs::temp_directory_path() / ("qumo-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(directory_);
+        fs::create_directories(directory_);
+        opacity = 100;
+        show_name = true;
+        column_max = 3;
+        std::strcpy(PortBuffer, "10501");
+        ColorMap.clear();
+        AddDefaultColors();
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::permissions(directory_, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(directory_, ignored);
+    }
+    fs::path File() const { return directory_ / "mod.json"; }
+
+    // Loads as ModInit does: any error ends the load and is swallowed.
+    void Load(const std::string& content)
+    {
+        WriteFile(File(), content);
+        try
+        {
+            LoadSettingsFrom(File());
+        }
+        catch (...)
+        {
+        }
+    }
+    std::string Hex(const std::string& key) const
+    {
+        auto entry = ColorMap.find(key);
+        return entry == ColorMap.end() ? "absent" : ColorToHex(entry->second);
+    }
+
+    fs::path directory_;
+};
+} // namespace
+
+TEST_F(SettingsFile, AppliesValuesInOrderUntilTheFirstError)
+{
+    struct Case
+    {
+        const char* file;
+        int opacity; bool show_name; int column_max; const char* port;
+        std::vector<std::pair<const char*, const char*>> colors;  // key, expected colour text
+    };
+    const Case cases[] = {
+        // every member, with comments
+        { "// saved by hand\n{\"opacity\": 40, /* half */ \"show_name\": false, \"column_max\": 9,"
+          " \"websocket_port\": \"10600\", \"color_map\": {\"Pld\": \"010203\", \"Kupo\": \"abcdef\"}}",
+          40, false, 9, "10600", { { "Pld", "010203" }, { "Kupo", "ABCDEF" }, { "War", "A91A16" } } },
+        // the very first conversion fails: nothing at all is applied
+        { R"({"opacity": "50", "show_name": false, "color_map": {"Pld": "000000"}})",
+          100, true, 3, "10501", { { "Pld", "7B9AA2" } } },
+        // a port that is a number: the three values before it stay, no colour is applied
+        { R"({"opacity": 10, "show_name": false, "column_max": 9, "websocket_port": 10502, "color_map": {"Pld": "000000"}})",
+          10, false, 9, "10501", { { "Pld", "7B9AA2" } } },
+        // colours in name order: Acn applies, Arc stops the load, Ast is never reached
+        { R"({"color_map": {"Ast": "0000FF", "Arc": "#00FF00", "Acn": "00FF00"}})",
+          100, true, 3, "10501", { { "Acn", "00FF00" }, { "Arc", "ADC551" }, { "Ast", "B1561C" } } },
+        // numbers converted as integers and booleans
+        { R"({"opacity": 55.9, "show_name": 0})", 55, false, 3, "10501", {} },
+        { R"({"opacity": true})", 1, true, 3, "10501", {} },
+        { R"({"opacity": null, "show_name": null})", 0, false, 3, "10501", {} },
+        { R"({"opacity": 3000000000, "show_name": false})", 100, true, 3, "10501", {} },
+        { R"({"opacity": 20, "show_name": "false", "column_max": 9})", 20, true, 3, "10501", {} },
+        // colour values read as text: a number by its digits, null as black
+        { R"({"color_map": {"A": 123456, "B": null}})", 100, true, 3, "10501", { { "A", "123456" }, { "B", "000000" } } },
+        // an array adds its elements under their index
+        { R"({"color_map": ["FF0000", "00FF00"]})", 100, true, 3, "10501", { { "0", "FF0000" }, { "1", "00FF00" } } },
+        // a colour map that is no container adds nothing
+        { R"({"color_map": "FF0000"})", 100, true, 3, "10501", { { "Pld", "7B9AA2" } } },
+        // roots: null gives the defaults, other non-objects apply nothing
+        { "null", 100, true, 3, "10501", {} },
+        { R"([{"opacity": 5}])", 100, true, 3, "10501", {} },
+        { "42", 100, true, 3, "10501", {} },
+        { R"("opacity")", 100, true, 3, "10501", {} },
+        // not JSON at all, or empty
+        { "{\"opacity\": 5,", 100, true, 3, "10501", {} },
+        { "", 100, true, 3, "10501", {} },
+        { R"({"opacity": 5,})", 100, true, 3, "10501", {} },
+        // the later of two members of the same name counts
+        { R"({"opacity": 5, "opacity": 6})", 6, true, 3, "10501", {} },
+        // column_max is kept within the nine columns; 0 to 9 load unchanged
+        { R"({"column_max": 20})", 100, true, 9, "10501", {} },
+        { R"({"column_max": -4})", 100, true, 0, "10501", {} },
+        { R"({"column_max": 5})", 100, true, 5, "10501", {} },
+        // a leading byte order mark does not cost the settings
+        { "\xEF\xBB\xBF{\"opacity\": 70}", 70, true, 3, "10501", {} },
+        // the port: at most 49 bytes are kept
+        { R"({"websocket_port": "123456789012345678901234567890123456789012345678901234567890"})",
+          100, true, 3, "1234567890123456789012345678901234567890123456789", {} },
+        { R"({"websocket_port": ""})", 100, true, 3, "", {} },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        SetUp();
+        Load(c.file);
+        EXPECT_EQ(opacity, c.opacity);
+        EXPECT_EQ(show_name, c.show_name);
+        EXPECT_EQ(column_max, c.column_max);
+        EXPECT_STREQ(PortBuffer, c.port);
+        for (const auto& color : c.colors)
+            EXPECT_EQ(Hex(color.first), color.second) << color.first;
+        TearDown();
+    }
+}
+
+TEST_F(SettingsFile, MissingFileChangesNothing)
+{
+    LoadSettingsFrom(File());
+    EXPECT_EQ(opacity, 100);
+    EXPECT_STREQ(PortBuffer, "10501");
+    EXPECT_EQ(ColorMap.size(), 24u);
+}
+
+TEST_F(SettingsFile, FirstSaveWritesTheDefaultsLayoutByteForByte)
+{
+    SaveSettingsTo(File());
+    EXPECT_EQ(ReadFile(File()), ReadFile(fs::path(QUMO_FIXTURES_DIR) / "mod_default.json"));
+    EXPECT_FALSE(fs::exists(directory_ / "mod.json.tmp"));
+}
+
+TEST_F(SettingsFile, RendersEscapesAndNonAsciiNamesAsWritten)
+{
+    ColorMap.clear();
+    ColorMap["\xEB\xB9\x9B\xEB\x82\x98"] = ColorFromHex("0a0B0c");  // a Korean name, kept as UTF-8
+    ColorMap[std::string("q\"b\\s\b\f\n\r\t\x01\x1f/\x7f", 14)] = ColorFromHex("000000");
+    std::strcpy(PortBuffer, "");
+    column_max = 0;
+    opacity = -5;
+    show_name = false;
+    EXPECT_EQ(SettingsText(),
+              "{\n"
+              "   \"color_map\" : {\n"
+              "      \"q\\\"b\\\\s\\b\\f\\n\\r\\t\\u0001\\u001F/\x7f\" : \"000000\",\n"
+              "      \"\xEB\xB9\x9B\xEB\x82\x98\" : \"0A0B0C\"\n"
+              "   },\n"
+              "   \"column_max\" : 0,\n"
+              "   \"opacity\" : -5,\n"
+              "   \"show_name\" : false,\n"
+              "   \"websocket_port\" : \"\"\n"
+              "}\n");
+}
+
+TEST_F(SettingsFile, RoundTripKeepsNamesColoursAndPortButDropsUnknownMembersAndComments)
+{
+    Load("/* mine */ {\"opacity\": 33, \"extra\": [1, 2], \"websocket_port\": \"2000\","
+         " \"color_map\": {\"\xEB\xB9\x9B\xEB\x82\x98\": \"ff00ff\", \"Pld\": \"112233\"}}");
+    SaveSettingsTo(File());
+    const std::string saved = ReadFile(File());
+    EXPECT_EQ(saved.find("extra"), std::string::npos);
+    EXPECT_EQ(saved.find("mine"), std::string::npos);
+    EXPECT_NE(saved.find("      \"\xEB\xB9\x9B\xEB\x82\x98\" : \"FF00FF\"\n"), std::string::npos);
+
+    SetUp();
+    WriteFile(File(), saved);
+    LoadSettingsFrom(File());
+    EXPECT_EQ(opacity, 33);
+    EXPECT_STREQ(PortBuffer, "2000");
+    EXPECT_EQ(Hex("Pld"), "112233");
+    EXPECT_EQ(Hex("\xEB\xB9\x9B\xEB\x82\x98"), "FF00FF");
+    EXPECT_EQ(ColorMap.size(), 25u);
+}
+
+TEST_F(SettingsFile, FailedSaveLeavesTheOldFileUntouched)
+{
+    const std::string old_text = "{\"opacity\": 12}\n";
+    WriteFile(File(), old_text);
+    opacity = 99;
+
+    // The temporary file cannot be written.
+    fs::create_directories(directory_ / "mod.json.tmp" / "inside");
+    SaveSettingsTo(File());
+    EXPECT_EQ(ReadFile(File()), old_text);
+    fs::remove_all(directory_ / "mod.json.tmp");
+
+    // mod.json has been replaced by a directory.
+    const fs::path as_directory = directory_ / "sub" / "mod.json";
+    fs::create_directories(as_directory / "inside");
+    SaveSettingsTo(as_directory);
+    EXPECT_TRUE(fs::is_directory(as_directory / "inside"));
+    EXPECT_FALSE(fs::exists(directory_ / "sub" / "mod.json.tmp"));
+
+#if !defined(_WIN32)
+    // The directory is not writable (root writes anyway, so only other users see this case).
+    if (geteuid() != 0)
+    {
+        fs::permissions(directory_, fs::perms::owner_read | fs::perms::owner_exec);
+        SaveSettingsTo(File());
+        fs::permissions(directory_, fs::perms::owner_all);
+        EXPECT_EQ(ReadFile(File()), old_text);
+    }
+#endif
+}
