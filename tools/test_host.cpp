@@ -1,6 +1,7 @@
 // qumo_test_host MODULE [STEP...]: loads the module and runs the steps in order, printing one
 // line per step, so that tests can drive the real module from a directory of their own.
-// Steps: init, frames=N, sleep=MS, uninit, unload. Without steps: init, frames=3, uninit, unload.
+// Steps: init, frames=N, sleep=MS, uninit, unload, load (again, after unload), uninit-timed
+// (also prints how long ModUnInit took). Without steps: init, frames=3, uninit, unload.
 #include "host/host_core.h"
 
 #include <chrono>
@@ -13,7 +14,7 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::fprintf(stderr, "usage: %s MODULE [init|frames=N|sleep=MS|uninit|unload]...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s MODULE [init|frames=N|sleep=MS|uninit|uninit-timed|unload|load]...\n", argv[0]);
         return 2;
     }
     std::vector<std::string> steps(argv + 2, argv + argc);
@@ -42,6 +43,22 @@ int main(int argc, char** argv)
             std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(step.substr(6))));
         else if (step == "uninit")
             std::printf("ModUnInit %d\n", HostModUnInit());
+        else if (step == "uninit-timed")
+        {
+            const auto start = std::chrono::steady_clock::now();
+            const int result = HostModUnInit();
+            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+            std::printf("ModUnInit %d took %lld ms\n", result, static_cast<long long>(took.count()));
+        }
+        else if (step == "load")
+        {
+            if (!HostLoadModule(argv[1], &error))
+            {
+                std::fprintf(stderr, "cannot load %s: %s\n", argv[1], error.c_str());
+                return 1;
+            }
+            std::printf("loaded\n");
+        }
         else if (step == "unload")
         {
             HostUnloadModule();
