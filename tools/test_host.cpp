@@ -1,6 +1,6 @@
 // qumo_test_host MODULE [STEP...]: loads the module and runs the steps in order, printing one
 // line per step, so that tests can drive the real module from a directory of their own.
-// Steps: init, frames=N, sleep=MS, uninit, unload, load (again, after unload), uninit-timed
+// Steps: init, frames=N, sleep=MS, uninit, unload, load (again, after unload, into a fresh context), uninit-timed
 // (also prints how long ModUnInit took). Without steps: init, frames=3, uninit, unload.
 #include "host/host_core.h"
 
@@ -52,6 +52,9 @@ int main(int argc, char** argv)
         }
         else if (step == "load")
         {
+            // A fresh context: the old font atlas may point into the unloaded module.
+            HostDestroyContext();
+            HostCreateContext(1280.0f, 720.0f);
             if (!HostLoadModule(argv[1], &error))
             {
                 std::fprintf(stderr, "cannot load %s: %s\n", argv[1], error.c_str());

@@ -55,6 +55,7 @@ TEST(FeedThroughTheHost, TheModuleConnectsToThePortOfModJsonAnswersKeepAlivesAnd
     const HostRun run = directory.Run({ "init", "sleep=500", "frames=3", "uninit-timed", "unload" });
     ExpectQuickStops(run, 1);
     EXPECT_EQ(run.err, "");
+    server.Stop();  // joins the session, whose results are read below
     EXPECT_EQ(server.Connections(), 1);
     EXPECT_EQ(host, "127.0.0.1:" + std::to_string(server.Port()));
     EXPECT_EQ(reply, ".");
