@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <regex>
 
 namespace
@@ -59,6 +61,27 @@ TEST(FeedThroughTheHost, TheModuleConnectsToThePortOfModJsonAnswersKeepAlivesAnd
     EXPECT_EQ(server.Connections(), 1);
     EXPECT_EQ(host, "127.0.0.1:" + std::to_string(server.Port()));
     EXPECT_EQ(reply, ".");
+}
+
+TEST(FeedThroughTheHost, AMalformedCombatantAndACloseFrameEachEndAnAttemptWithOneLine)
+{
+    std::atomic<int> sessions{0};
+    MeterServer server(0, [&](MeterSession& session) {
+        if (++sessions == 1)
+        {
+            session.SendText(R"({"type":"broadcast","msgtype":"CombatData","msg":{"Combatant":{"x":"oops"}}})");
+            session.Read();  // fails once the module drops the connection
+            return;
+        }
+        session.Close(1000);
+    });
+    HostDirectory directory;
+    WritePort(directory, server.Port());
+    // The second attempt starts 5 s after the first ended; the stop lands in the next pause.
+    const HostRun run = directory.Run({ "init", "sleep=5600", "frames=3", "uninit-timed", "unload" });
+    ExpectQuickStops(run, 1);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+    EXPECT_EQ(server.Connections(), 2);
 }
 
 TEST(FeedThroughTheHost, StopsFromThePauseAfterARefusedConnection)

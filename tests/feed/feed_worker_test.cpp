@@ -10,8 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <memory>
 #include <thread>
 
@@ -53,6 +56,27 @@ unsigned short FreePort()
     probe.Stop();
     return port;
 }
+
+#if defined(__linux__)
+// Sockets of this machine in the SYN-SENT state towards 127.0.0.1:port, from /proc/net/tcp.
+int ConnectingSocketsTo(unsigned short port)
+{
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);
+    char remote[32];
+    std::snprintf(remote, sizeof(remote), "0100007F:%04X", port);
+    int count = 0;
+    while (std::getline(table, line))
+    {
+        std::istringstream fields(line);
+        std::string slot, local, remote_address, state;
+        fields >> slot >> local >> remote_address >> state;
+        count += remote_address == remote && state == "02";
+    }
+    return count;
+}
+#endif
 
 class FeedWorkerTest : public testing::Test
 {
@@ -357,9 +381,15 @@ TEST_F(FeedWorkerTest, StopsWhileConnecting)
         fillers.push_back(std::make_unique<tcp::socket>(io));
         fillers.back()->async_connect(listener.local_endpoint(), [](const boost::system::error_code&) {});
     }
+#if defined(__linux__)
+    const int fillers_waiting = ConnectingSocketsTo(listener.local_endpoint().port());
+#endif
     StartOn(listener.local_endpoint().port());
     std::this_thread::sleep_for(300ms);
-    EXPECT_TRUE(errors_.Lines().empty()) << "the connect did not block: " << errors_.Lines().front();
+    ASSERT_TRUE(errors_.Lines().empty()) << "the connect did not block: " << errors_.Lines().front();
+#if defined(__linux__)
+    EXPECT_EQ(ConnectingSocketsTo(listener.local_endpoint().port()), fillers_waiting + 1) << "the worker is not connecting";
+#endif
     EXPECT_LT(TimedStop(), 200ms);
     EXPECT_TRUE(errors_.Lines().empty());
 }
