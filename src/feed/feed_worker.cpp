@@ -88,8 +88,8 @@ void CloseStopHandle(StopHandle handle)
 }
 #endif
 
-// What the host's thread needs to stop the worker wherever it is. StopLock guards `requested`
-// and `handle`; it is never held together with TableLock, nor across a blocking network call.
+// What the host's thread needs to stop the worker wherever it is. `lock` guards `requested` and
+// `handle`; it is never held together with TableLock, nor across a blocking network call.
 struct FeedWorkerStop
 {
     std::thread*            thread = nullptr;   // heap-held: a joinable std::thread destroyed at unload would terminate
@@ -105,7 +105,7 @@ struct StopRequested
 {
 };
 
-// Must be called with StopLock held.
+// Must be called with Stop.lock held.
 void ThrowIfStopRequested()
 {
     if (Stop.requested)
@@ -133,8 +133,8 @@ struct StopHandleScope
 };
 
 // Tries the endpoints in order, closing and reopening the socket for each, as asio's connect
-// does. The reopening happens under StopLock, so the stop always holds a descriptor of the
-// socket that is about to connect. A stop that lands before the connect has started may find
+// does. The reopening happens under Stop.lock, so the stop always holds a descriptor of the
+// socket that is about to connect; without one the endpoint counts as failed. A stop that lands before the connect has started may find
 // nothing to shut down, hence the second look once the connect has returned.
 void ConnectToAny(tcp::socket& socket, const tcp::resolver::results_type& endpoints)
 {
@@ -150,6 +150,8 @@ void ConnectToAny(tcp::socket& socket, const tcp::resolver::results_type& endpoi
             socket.open(entry.endpoint().protocol(), error);
             if (!error)
                 Stop.handle = DuplicateForStop(socket);
+            if (!error && Stop.handle == NoStopHandle)
+                error = net::error::no_descriptors;
         }
         if (!error)
             socket.connect(entry.endpoint(), error);
