@@ -3,6 +3,7 @@
 // the same frames rendered off screen and written as a PNG without any display.
 #include "host/host_backdrop.h"
 #include "host/host_core.h"
+#include "host/host_render.h"
 
 #include <GLFW/glfw3.h>
 #include <imgui.h>
@@ -13,8 +14,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -74,24 +77,62 @@ int RunWindow()
     glfwTerminate();
     return 0;
 }
+// Frames in real time, so the module's worker has the time to bring live data, then one picture.
+int RunScreenshot(const std::string& file, double seconds)
+{
+    HostCreateContext(static_cast<float>(WindowWidth), static_cast<float>(WindowHeight));
+    HostModInit();
+    bool written = HostRenderInit(WindowWidth, WindowHeight);
+    if (written)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        auto last = start;
+        double elapsed = 0.0;
+        do
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+            const auto now = std::chrono::steady_clock::now();
+            BackdropTime = static_cast<float>(elapsed);
+            HostFrame(std::chrono::duration<float>(now - last).count(), DrawBackdrop);
+            last = now;
+            elapsed = std::chrono::duration<double>(now - start).count();
+        } while (elapsed < seconds && !StopRequested);
+        written = HostRenderPng(file);
+    }
+    HostModUnInit();
+    HostUnloadModule();
+    HostRenderShutdown();
+    HostDestroyContext();
+    if (!written)
+    {
+        std::fprintf(stderr, "demo: cannot write %s\n", file.c_str());
+        return 1;
+    }
+    std::printf("demo: screenshot written to %s\n", file.c_str());
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::string module_path;
+    std::string module_path, screenshot;
+    double seconds = 5.0;
+    bool usage_error = false;
     for (int i = 1; i < argc; ++i)
     {
-        if (std::strcmp(argv[i], "--module") == 0 && i + 1 < argc)
+        const bool has_value = i + 1 < argc;
+        if (std::strcmp(argv[i], "--module") == 0 && has_value)
             module_path = argv[++i];
+        else if (std::strcmp(argv[i], "--screenshot") == 0 && has_value)
+            screenshot = argv[++i];
+        else if (std::strcmp(argv[i], "--seconds") == 0 && has_value)
+            seconds = std::atof(argv[++i]);
         else
-        {
-            std::fprintf(stderr, "usage: %s --module PATH\n", argv[0]);
-            return 2;
-        }
+            usage_error = true;
     }
-    if (module_path.empty())
+    if (usage_error || module_path.empty())
     {
-        std::fprintf(stderr, "usage: %s --module PATH\n", argv[0]);
+        std::fprintf(stderr, "usage: %s --module PATH [--screenshot FILE.png [--seconds N]]\n", argv[0]);
         return 2;
     }
     std::signal(SIGINT, RequestStop);
@@ -103,5 +144,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "demo: cannot load %s: %s\n", module_path.c_str(), error.c_str());
         return 1;
     }
-    return RunWindow();
+    return screenshot.empty() ? RunWindow() : RunScreenshot(screenshot, seconds);
 }

@@ -1,19 +1,96 @@
-// The overlay window and its preferences panel.
+// The overlay window and its Preferences panel, drawn by ModRender on the host's thread.
+// TableLock is held from just after the window is begun until column_max is written back.
 #include "view/overlay_window.h"
 
 #include "module/module_state.h"
 #include "view/meter_table.h"
+#include "view/meter_table_draw.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
+#include <cstdio>
+#include <exception>
 #include <mutex>
+
+namespace
+{
+// What this frame has opened so far, so that a failure closes exactly that.
+struct FrameScope
+{
+    int                          pushed_colors = 0;
+    int                          pushed_vars = 0;
+    bool                         window_begun = false;
+    std::unique_lock<boost::mutex> table_lock{TableLock, std::defer_lock};
+};
+
+void DrawPreferences(int32_t& pending_column_max)
+{
+    if (!ImGui::TreeNode("Preferences"))
+        return;
+    if (ImGui::SmallButton("Mode"))
+        pending_column_max = column_max == 9 ? 3 : 9;
+    ImGui::SliderInt("Opacity", &opacity, 0, 100, "%.0f");
+    ImGui::InputText("WebSocket Port", PortBuffer, sizeof(PortBuffer), ImGuiInputTextFlags_CharsDecimal);
+    ImGui::TreePop();
+}
+
+void DrawFrame(FrameScope& scope)
+{
+    int32_t pending_column_max = column_max;
+    const float background_alpha = static_cast<float>(opacity) / 100.0f;
+
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.2f, 0.2f, 0.2f, background_alpha));
+    scope.pushed_colors = 1;
+    // This version has no show-borders window flag: a one-pixel window border and frame borders
+    // for the frames inside this window, pushed so that the host's own style stays as it is.
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
+    scope.pushed_vars = 2;
+    ImGui::SetNextWindowSize(ImVec2(300.0f, 500.0f), ImGuiCond_FirstUseEver);
+    ImGui::Begin(OverlayWindowTitle);
+    scope.window_begun = true;
+
+    scope.table_lock.lock();
+    ImGui::TextUnformatted(ZoneName.data(), ZoneName.data() + ZoneName.size());
+    DrawPreferences(pending_column_max);
+    ImGui::Separator();
+    DrawMeterTable(MeterTable);
+    column_max = pending_column_max;  // a Mode click shows from the next frame on
+    scope.table_lock.unlock();
+
+    ImGui::Separator();
+    ImGui::End();
+    scope.window_begun = false;
+    ImGui::PopStyleVar(scope.pushed_vars);
+    scope.pushed_vars = 0;
+    ImGui::PopStyleColor(scope.pushed_colors);
+    scope.pushed_colors = 0;
+}
+} // namespace
 
 void DrawOverlayFrame()
 {
-    ImGui::Begin("QUMO (Vardelink ImGui Overlay)");
+    FrameScope scope;
+    try
     {
-        std::lock_guard<boost::mutex> lock(TableLock);
-        ImGui::TextUnformatted(ZoneName.c_str(), ZoneName.c_str() + ZoneName.size());
+        DrawFrame(scope);
     }
-    ImGui::End();
+    catch (const std::exception& error)
+    {
+        if (scope.table_lock.owns_lock())
+            scope.table_lock.unlock();
+        if (scope.window_begun)
+        {
+            // Pops whatever the window's contents left pushed (tree node, text colour, columns).
+            ImGui::ErrorCheckEndWindowRecover(nullptr);
+            ImGui::End();
+        }
+        if (scope.pushed_vars > 0)
+            ImGui::PopStyleVar(scope.pushed_vars);
+        if (scope.pushed_colors > 0)
+            ImGui::PopStyleColor(scope.pushed_colors);
+        std::fputs(error.what(), stderr);
+        std::fputc('\n', stderr);
+    }
 }

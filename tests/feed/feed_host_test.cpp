@@ -1,5 +1,5 @@
-// The feed through the real module in the test host: the port comes from mod.json, keep-alives
-// are answered, and ModUnInit stops the worker within 200 ms wherever it is, so that the
+// The feed through the real module in the test host: the port comes from mod.json, a broadcast
+// reaches the window, keep-alives are answered, and ModUnInit stops the worker within 200 ms wherever it is, so that the
 // library unloads at once, also over many load/stop/unload cycles.
 #include "meter_server/meter_server.h"
 #include "support/host_process.h"
@@ -42,21 +42,25 @@ void ExpectQuickStops(const HostRun& run, size_t count)
         EXPECT_LT(ms, 200);
 }
 
-TEST(FeedThroughTheHost, TheModuleConnectsToThePortOfModJsonAnswersKeepAlivesAndStopsQuietly)
+TEST(FeedThroughTheHost, ABroadcastReachesTheWindowKeepAlivesAreAnsweredAndTheStopIsQuiet)
 {
     std::string host, reply;
     MeterServer server(0, [&](MeterSession& session) {
         host = session.RequestHost();
-        session.SendText(R"({"type":"broadcast","msgtype":"CombatData","msg":{"Encounter":{"CurrentZoneName":"Hall of Echoes"},"Combatant":{"YOU":{"name":"YOU","Job":"Drg","encdps":"1200"}}}})");
+        session.SendText(R"({"type":"broadcast","msgtype":"CombatData","msg":{"Encounter":{"CurrentZoneName":"Echoes"},"Combatant":{"Aria":{"name":"Aria","Job":"Drg","encdps":"1200"}}}})");
         session.SendBinary("k");
         reply = session.Read();
         session.StaySilent();
     });
     HostDirectory directory;
     WritePort(directory, server.Port());
-    const HostRun run = directory.Run({ "init", "sleep=500", "frames=3", "uninit-timed", "unload" });
+    const HostRun run = directory.Run({ "init", "sleep=500", "frames=3", "find=Echoes", "find=Aria", "find=1200", "uninit-timed", "unload" });
     ExpectQuickStops(run, 1);
     EXPECT_EQ(run.err, "");
+    // The zone line and the row's cells were drawn by the next frames.
+    for (const char* text : { "Echoes", "Aria", "1200" })
+        EXPECT_EQ(run.out.find(std::string("text ") + text + " none"), std::string::npos) << text << "\n" << run.out;
+    EXPECT_NE(run.out.find("text Aria "), std::string::npos) << run.out;
     server.Stop();  // joins the session, whose results are read below
     EXPECT_EQ(server.Connections(), 1);
     EXPECT_EQ(host, "127.0.0.1:" + std::to_string(server.Port()));

@@ -1,0 +1,189 @@
+// The meter table: width allocation, a legacy-columns header with the Name toggle, and rows of
+// outlined bars with shadowed cell texts. Runs on the host's thread inside ModRender, with
+// TableLock held by the caller.
+#include "view/meter_table_draw.h"
+
+#include "module/module_state.h"
+#include "settings/color_map.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace
+{
+constexpr int32_t RowHeight = 20;
+
+// column_max is clamped when the settings are read; this only keeps a stray value in range.
+int32_t ShownColumnCount(const MeterTableData& table)
+{
+    return std::clamp<int32_t>(column_max, 0, static_cast<int32_t>(table.columns.size()));
+}
+
+// Stretch columns share what the shown fixed columns leave, in signed integer arithmetic:
+// a window narrower than the fixed columns gives a negative width.
+void AllocateColumnWidths(MeterTableData& table, int32_t shown, int32_t available)
+{
+    int32_t fixed_sum = 0, weight_sum = 0;
+    for (int32_t i = 0; i < shown; ++i)
+    {
+        const ColumnSpec& column = table.columns[i];
+        if (column.weight == 0)
+            fixed_sum += column.width;
+        else
+            weight_sum += column.weight;
+    }
+    if (weight_sum == 0)
+        return;
+    for (int32_t i = 0; i < shown; ++i)
+    {
+        ColumnSpec& column = table.columns[i];
+        if (column.weight != 0)
+            column.width = (available - fixed_sum) * column.weight / weight_sum;
+    }
+}
+
+// Column clip rectangles follow this frame's offsets. A zero or negative width would give an
+// inverted rectangle, which this Dear ImGui version refuses when the next column is entered:
+// such a column gets an empty one at its left edge, and everything drawn in it is clipped.
+void UpdateColumnClipRects()
+{
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    ImGuiOldColumns* columns = window->DC.CurrentColumns;
+    for (int n = 0; n < columns->Count; ++n)
+    {
+        const float x1 = IM_ROUND(window->Pos.x + ImGui::GetColumnOffset(n));
+        const float x2 = IM_ROUND(window->Pos.x + ImGui::GetColumnOffset(n + 1) - 1.0f);
+        ImRect clip(x1, -FLT_MAX, ImMax(x1, x2), +FLT_MAX);
+        clip.ClipWithFull(columns->HostInitialClipRect);
+        columns->Columns[n].ClipRect = clip;
+    }
+    // The first column's rectangle was pushed by BeginColumns from last frame's offsets.
+    if (columns->Count > 1)
+    {
+        ImGui::PopClipRect();
+        ImGui::PushColumnClipRect(0);
+    }
+}
+
+void DrawHeader(MeterTableData& table, int32_t shown)
+{
+    const int32_t count = std::max<int32_t>(1, static_cast<int32_t>(table.columns.size()));
+    // Offsets are set every frame from our widths: no clamping into the window, no width kept
+    // from a dragged border, so the hidden columns sit with zero width at the right end.
+    ImGui::BeginColumns("mixed", count, ImGuiOldColumnFlags_NoForceWithinWindow | ImGuiOldColumnFlags_NoPreserveWidths);
+    int32_t x = 0;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        ImGui::SetColumnOffset(i, static_cast<float>(x));
+        if (i < shown)
+            x += table.columns[i].width;
+    }
+    UpdateColumnClipRects();
+    for (int32_t i = 0; i < shown; ++i)
+    {
+        if (i == 1)
+        {
+            if (ImGui::SmallButton("Name"))
+                show_name = !show_name;
+        }
+        else
+        {
+            ImGui::Text(table.columns[i].title.c_str());  // a format: "D%%" shows D%
+        }
+        ImGui::NextColumn();
+    }
+    for (int32_t i = shown; i < count; ++i)
+        ImGui::NextColumn();
+    ImGui::Columns(1, nullptr, true);
+    ImGui::Separator();
+}
+
+// Black unless the job has a colour; the name's own colour wins over the job's.
+ImVec4 RowColor(const MeterRow& row)
+{
+    ImVec4 color(0.0f, 0.0f, 0.0f, 1.0f);
+    const auto job = ColorMap.find(row.at(0));
+    if (job != ColorMap.end())
+        color = job->second;
+    const auto name = ColorMap.find(row.at(1));
+    if (name != ColorMap.end())
+        color = name->second;
+    color.w = static_cast<float>(opacity) / 100.0f;
+    return color;
+}
+
+// A one-pixel black shadow, then the text in the current text colour, both clipped to the cell.
+// The size is measured once for both (up to a "##", as the clipped-text call would).
+void DrawCellText(const ImVec2& p, int32_t width, const std::string& text, const float align[2])
+{
+    const ImVec2 alignment(align[0], align[1]);
+    const char* begin = text.c_str();
+    const char* end = begin + text.size();
+    const ImVec2 size = ImGui::CalcTextSize(begin, end);
+    const float w = static_cast<float>(width);
+    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.0f, 0.0f, 0.0f, 1.0f));
+    ImGui::RenderTextClipped(ImVec2(p.x + 1, p.y + 1), ImVec2(p.x + w + 1, p.y + RowHeight + 1), begin, end, &size, alignment);
+    ImGui::PopStyleColor(1);
+    ImGui::RenderTextClipped(p, ImVec2(p.x + w, p.y + RowHeight), begin, end, &size, alignment);
+}
+
+// One row at cursor row y: the outlined transparent frame, the bar, and the cells.
+void DrawRow(const MeterTableData& table, const MeterRow& row, int32_t shown, int32_t available, float margin, int32_t y)
+{
+    const float rounding = ImGui::GetStyle().FrameRounding;
+    const float ratio = static_cast<float>(std::atof(row.at(table.value_column).c_str()) / static_cast<double>(table.maximum));
+    const ImU32 bar_color = ImGui::GetColorU32(RowColor(row));
+    // Screen position of the row, so the rows scroll together with the header.
+    const ImVec2 origin(ImGui::GetCursorScreenPos().x + margin, ImGui::GetCursorScreenPos().y);
+    ImGui::RenderFrame(origin, ImVec2(origin.x + available, origin.y + RowHeight),
+                       ImGui::GetColorU32(ImVec4(0.5f, 0.5f, 0.5f, 0.0f)), true, rounding);
+    ImGui::RenderFrame(origin, ImVec2(origin.x + available * ratio, origin.y + RowHeight), bar_color, true, rounding);
+
+    int32_t x = 0;
+    for (int32_t d = 0; d < shown; ++d)
+    {
+        const ColumnSpec& column = table.columns[d];
+        ImGui::SetCursorPos(ImVec2(static_cast<float>(x) + margin, static_cast<float>(y)));
+        if (d != 1 || show_name)
+            DrawCellText(ImGui::GetCursorScreenPos(), column.width, row.at(d), column.align);
+        x += column.width;  // also past a hidden name, so the later columns keep their places
+    }
+}
+
+void DrawRows(MeterTableData& table, int32_t shown, int32_t available, float margin)
+{
+    const int32_t top = static_cast<int32_t>(ImGui::GetCursorPosY());
+    const ImRect& clip = ImGui::GetCurrentWindowRead()->ClipRect;
+    // The row frames are seen only by their outlines, whatever the host's frame border size.
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
+    for (size_t k = 0; k < table.rows.size(); ++k)
+    {
+        if (table.maximum == 0.0f)
+            table.maximum = 1.0f;
+        const int32_t y = top + RowHeight * static_cast<int32_t>(k);
+        ImGui::SetCursorPos(ImVec2(0.0f, static_cast<float>(y)));
+        // A row wholly above or below the visible part of the window would be clipped away.
+        const float screen_y = ImGui::GetCursorScreenPos().y;
+        if (screen_y < clip.Max.y && screen_y + RowHeight + 1 > clip.Min.y)
+            DrawRow(table, table.rows[k], shown, available, margin, y);
+        ImGui::NewLine();
+        ImGui::SetCursorPos(ImVec2(0.0f, static_cast<float>(y + RowHeight)));
+    }
+    ImGui::PopStyleVar(1);
+}
+} // namespace
+
+void DrawMeterTable(MeterTableData& table)
+{
+    const float margin = ImGui::GetStyle().ItemInnerSpacing.x;
+    const int32_t available = static_cast<int32_t>(ImGui::GetWindowSize().x - 2.0f * margin);
+    const int32_t shown = ShownColumnCount(table);
+
+    AllocateColumnWidths(table, shown, available);
+    DrawHeader(table, shown);
+    DrawRows(table, shown, available, margin);
+    ImGui::Separator();
+}

@@ -1,0 +1,9 @@
+// Drawing of the meter table inside the overlay window.
+#pragma once
+
+#include "view/meter_table.h"
+
+// Shares the window width among the shown columns, draws the header (the Name title toggles
+// show_name) and one bar row per combatant. Runs on the host's thread with TableLock held by
+// the caller; writes the stretch widths and raises a maximum of 0 to 1.0.
+void DrawMeterTable(MeterTableData& table);

@@ -1,0 +1,73 @@
+// In-process overlay frames (see overlay_fixture.h).
+#include "overlay_fixture.h"
+
+#include "module/module_state.h"
+#include "settings/color_map.h"
+#include "view/overlay_window.h"
+
+#include <cstring>
+
+void OverlayFrameTest::SetUp()
+{
+    context_ = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(1280.0f, 720.0f);
+    io.IniFilename = nullptr;
+    ImGui::GetStyle().AntiAliasedLines = false;
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+
+    opacity = 100;
+    show_name = true;
+    column_max = 3;
+    std::memcpy(PortBuffer, DefaultPort, std::strlen(DefaultPort) + 1);
+    ZoneName.clear();
+    MeterTable = MeterTableData();
+    AddDefaultColumns();
+    ColorMap.clear();
+}
+
+void OverlayFrameTest::TearDown()
+{
+    ImGui::DestroyContext(context_);
+    MeterTable = MeterTableData();  // the state at load, for tests that follow in this process
+    ColorMap.clear();
+    column_max = 3;
+}
+
+void OverlayFrameTest::Frame()
+{
+    ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
+    ImGui::NewFrame();
+    DrawOverlayFrame();
+    ImGui::Render();
+}
+
+MeterRow OverlayFrameTest::Row(const std::string& job, const std::string& name, const std::string& value)
+{
+    MeterRow row(9, "0");
+    row[0] = job;
+    row[1] = name;
+    row[2] = value;
+    return row;
+}
+
+std::vector<HostRect> OverlayFrameTest::FilledRects(ImU32 color) const
+{
+    std::vector<HostRect> rects;
+    for (const HostRect& rect : HostWindowRects(OverlayWindowTitle))
+        if (!rect.textured && rect.color == color)
+            rects.push_back(rect);
+    return rects;
+}
+
+bool OverlayFrameTest::Drew(const std::string& text) const
+{
+    return !HostFindText(OverlayWindowTitle, text).empty();
+}
+
+ImVec2 OverlayFrameTest::WindowPos() const
+{
+    return HostFindWindowState(OverlayWindowTitle).pos;
+}

@@ -1,0 +1,103 @@
+// Font set-up with real font files from Debian's packages placed as the candidates: through the
+// test host (its Fonts directory plays the Windows fonts directory), and in-process for what
+// the atlas holds once built.
+#include "module/overlay_fonts.h"
+#include "support/host_process.h"
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// A TrueType collection plays gulim.ttc, any TrueType font plays ArialUni.ttf.
+const fs::path Collection = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+const fs::path AnyTrueType = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const fs::path Nanum = "/usr/share/fonts/truetype/nanum/NanumBarunGothic.ttf";
+const fs::path OtherNanum = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
+
+const std::string Default = "font 0 ProggyClean.ttf size=13 merge=0 into=0 ranges=0020-00FF";
+// The library's Korean set as this version has it (all syllables to U+D7A3, and U+FFFD).
+const std::string Korean = "ranges=0020-00FF,3131-3163,AC00-D7A3,FFFD-FFFD";
+
+std::vector<std::string> FontLines(const std::string& out)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(out);
+    for (std::string line; std::getline(stream, line);)
+        if (line.rfind("font ", 0) == 0)
+            lines.push_back(line);
+    return lines;
+}
+
+TEST(OverlayFonts, CandidatesAreAddedInOrderAsTheyExist)
+{
+    struct Placed { fs::path source; const char* target; };
+    struct Case
+    {
+        const char*              name;
+        std::vector<Placed>      files;
+        std::vector<std::string> fonts;
+    };
+    const std::string japanese_start = "font 2 ArialUni.ttf size=15 merge=0 into=1 ranges=0020-00FF,3000-30FF,31F0-31FF,FF00-FFEF";
+    const Case cases[] = {
+        { "none", {}, { Default } },
+        { "gulim only", { { Collection, "Fonts/gulim.ttc" } },
+          { Default, "font 1 gulim.ttc size=13 merge=1 into=0 ranges=25A0-25FF", "font 2 gulim.ttc size=13 merge=1 into=0 " + Korean } },
+        { "gulim and ArialUni", { { Collection, "Fonts/gulim.ttc" }, { AnyTrueType, "Fonts/ArialUni.ttf" } },
+          { Default, "font 1 gulim.ttc size=13 merge=1 into=0 ranges=25A0-25FF", japanese_start,
+            "font 3 gulim.ttc size=13 merge=1 into=1 " + Korean } },
+        { "Nanum in both directories", { { Nanum, "Fonts/NanumBarunGothic.ttf" }, { OtherNanum, "NanumBarunGothic.ttf" } },
+          { Default, "font 1 NanumBarunGothic.ttf size=15 merge=1 into=0 " + Korean + " bytes=" + std::to_string(fs::file_size(Nanum)) } },
+        { "Nanum in the executable directory only", { { OtherNanum, "NanumBarunGothic.ttf" } },
+          { Default, "font 1 NanumBarunGothic.ttf size=15 merge=1 into=0 " + Korean + " bytes=" + std::to_string(fs::file_size(OtherNanum)) } },
+        // An existing Korean candidate that is no font adds nothing, and the next one is not tried.
+        { "gulim that is no font", { { AnyTrueType, "unused" } }, { Default } },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        HostDirectory dir;
+        fs::create_directories(dir.file("Fonts"));
+        for (const Placed& placed : c.files)
+            fs::copy_file(placed.source, dir.file(placed.target));
+        if (std::string(c.name) == "gulim that is no font")
+        {
+            WriteFile(dir.file("Fonts/gulim.ttc"), "not a font at all");
+            fs::copy_file(Nanum, dir.file("NanumBarunGothic.ttf"));
+        }
+        const HostRun run = dir.Run({ "init", "fonts", "frames=2" });
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_NE(run.out.find("ModRender 0"), std::string::npos);  // the host built the atlas and drew with it
+        const std::vector<std::string> lines = FontLines(run.out);
+        ASSERT_EQ(lines.size(), c.fonts.size()) << run.out;
+        for (size_t i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i].compare(0, c.fonts[i].size(), c.fonts[i]), 0) << lines[i] << "\nexpected " << c.fonts[i];
+    }
+}
+
+TEST(OverlayFonts, AddsWithoutBuildingAndTheKoreanGlyphsReachTheBaseFont)
+{
+    const fs::path root = fs::temp_directory_path() / ("qumo-fonts-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::create_directories(root / "Fonts");
+    fs::copy_file(Collection, root / "Fonts" / "gulim.ttc", fs::copy_options::overwrite_existing);
+
+    ImGuiContext* context = ImGui::CreateContext();
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    AddOverlayFonts(root.wstring(), (root / "game.exe").wstring());
+    EXPECT_FALSE(atlas->IsBuilt());
+    EXPECT_EQ(atlas->TexPixelsAlpha8, nullptr);
+    ASSERT_TRUE(atlas->Build());
+    ASSERT_EQ(atlas->Fonts.Size, 1);
+    EXPECT_NE(atlas->Fonts[0]->FindGlyphNoFallback(0xAC00), nullptr);  // 가
+    EXPECT_NE(atlas->Fonts[0]->FindGlyphNoFallback(0x25A0), nullptr);  // ■
+    EXPECT_EQ(atlas->Fonts[0]->FindGlyphNoFallback(0x4E00), nullptr);  // not in the Korean set
+    ImGui::DestroyContext(context);
+    fs::remove_all(root);
+}
+} // namespace
