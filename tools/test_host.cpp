@@ -1,6 +1,7 @@
 // qumo_test_host MODULE [STEP...]: loads the module and runs the steps in order, printing one
 // line per step (or per finding), so that tests can drive the real module from a directory of
-// their own. Without steps: init, frames=3, uninit, unload.
+// their own. Without steps: init, frames=3, uninit, unload. A module left initialised by the
+// steps gets its ModUnInit (silently) before the final unload.
 //
 // Steps: init, frames=N, sleep=MS, uninit, unload, and for the stop of the module:
 //   uninit-timed    ModUnInit, printing "ModUnInit R took N ms"
@@ -37,6 +38,7 @@ namespace
 const char* const OverlayTitle = "QUMO (Vardelink ImGui Overlay)";
 const float DisplayWidth = 1280.0f, DisplayHeight = 720.0f;
 const char* ModulePath = nullptr;
+bool ModuleInitialised = false;  // ModInit called and ModUnInit not yet
 
 int FrameResults = 0;
 void RunFrame()
@@ -75,7 +77,10 @@ bool RunStep(const std::string& step)
 {
     std::string arg;
     if (step == "init")
+    {
         std::printf("ModInit %d\n", HostModInit());
+        ModuleInitialised = true;
+    }
     else if (StartsWith(step, "frames=", &arg))
     {
         FrameResults = 0;
@@ -86,7 +91,10 @@ bool RunStep(const std::string& step)
     else if (StartsWith(step, "sleep=", &arg))
         std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(arg)));
     else if (step == "uninit")
+    {
         std::printf("ModUnInit %d\n", HostModUnInit());
+        ModuleInitialised = false;
+    }
     else if (step == "unload")
     {
         HostUnloadModule();
@@ -96,6 +104,7 @@ bool RunStep(const std::string& step)
     {
         const auto start = std::chrono::steady_clock::now();
         const int result = HostModUnInit();
+        ModuleInitialised = false;
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         std::printf("ModUnInit %d took %lld ms\n", result, static_cast<long long>(took.count()));
     }
@@ -203,11 +212,17 @@ int main(int argc, char** argv)
         if (!RunStep(step))
         {
             std::fprintf(stderr, "unknown step %s\n", step.c_str());
+            if (ModuleInitialised)
+                HostModUnInit();
             return 2;
         }
         std::fflush(stdout);
     }
     HostRenderShutdown();
+    // As the host does, ModUnInit comes before the unload even when the steps left it out: the
+    // module's worker must be stopped before its code goes away.
+    if (ModuleInitialised)
+        HostModUnInit();
     HostUnloadModule();
     HostDestroyContext();
     return 0;

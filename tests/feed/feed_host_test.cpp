@@ -1,6 +1,7 @@
 // The feed through the real module in the test host: the port comes from mod.json, a broadcast
 // reaches the window, keep-alives are answered, and ModUnInit stops the worker within 200 ms wherever it is, so that the
 // library unloads at once, also over many load/stop/unload cycles.
+#include "feed/refusing_port.h"
 #include "meter_server/meter_server.h"
 #include "support/host_process.h"
 
@@ -59,8 +60,7 @@ TEST(FeedThroughTheHost, ABroadcastReachesTheWindowKeepAlivesAreAnsweredAndTheSt
     EXPECT_EQ(run.err, "");
     // The zone line and the row's cells were drawn by the next frames.
     for (const char* text : { "Echoes", "Aria", "1200" })
-        EXPECT_EQ(run.out.find(std::string("text ") + text + " none"), std::string::npos) << text << "\n" << run.out;
-    EXPECT_NE(run.out.find("text Aria "), std::string::npos) << run.out;
+        EXPECT_TRUE(std::regex_search(run.out, std::regex(std::string("text ") + text + " [-0-9]"))) << text << "\n" << run.out;
     server.Stop();  // joins the session, whose results are read below
     EXPECT_EQ(server.Connections(), 1);
     EXPECT_EQ(host, "127.0.0.1:" + std::to_string(server.Port()));
@@ -90,13 +90,9 @@ TEST(FeedThroughTheHost, AMalformedCombatantAndACloseFrameEachEndAnAttemptWithOn
 
 TEST(FeedThroughTheHost, StopsFromThePauseAfterARefusedConnection)
 {
-    unsigned short port = 0;
-    {
-        MeterServer probe(0, [](MeterSession&) {});
-        port = probe.Port();
-    }
+    RefusingPort refusing;
     HostDirectory directory;
-    WritePort(directory, port);
+    WritePort(directory, refusing.Port());
     const HostRun run = directory.Run({ "init", "sleep=300", "uninit-timed", "unload" });
     ExpectQuickStops(run, 1);
     // One line for the refused attempt, nothing from the stop.

@@ -1,6 +1,7 @@
 // The feed worker in this process against the scriptable meter server on ephemeral ports:
 // keep-alives, decoding, failures, reconnection after the pause, the port change and the stop.
 #include "feed/feed_worker.h"
+#include "feed/refusing_port.h"
 #include "feed/stderr_capture.h"
 #include "feed/table_snapshot.h"
 #include "meter_server/meter_server.h"
@@ -11,6 +12,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
+#include <set>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -48,19 +51,19 @@ void SetPort(const std::string& port)
     std::memcpy(PortBuffer, port.data(), port.size());
 }
 
-// A port with nothing listening on it: taken from a server that is gone again.
-unsigned short FreePort()
-{
-    MeterServer probe(0, [](MeterSession&) {});
-    const unsigned short port = probe.Port();
-    probe.Stop();
-    return port;
-}
-
 #if defined(__linux__)
-// Sockets of this machine in the SYN-SENT state towards 127.0.0.1:port, from /proc/net/tcp.
+// This process's sockets in the SYN-SENT state towards 127.0.0.1:port, from /proc/net/tcp and
+// the socket inodes among /proc/self/fd (other tests may connect to a reused port meanwhile).
 int ConnectingSocketsTo(unsigned short port)
 {
+    std::set<std::string> own_inodes;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+    {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (!error && target.rfind("socket:[", 0) == 0)
+            own_inodes.insert(target.substr(8, target.size() - 9));
+    }
     std::ifstream table("/proc/net/tcp");
     std::string line;
     std::getline(table, line);
@@ -70,9 +73,9 @@ int ConnectingSocketsTo(unsigned short port)
     while (std::getline(table, line))
     {
         std::istringstream fields(line);
-        std::string slot, local, remote_address, state;
-        fields >> slot >> local >> remote_address >> state;
-        count += remote_address == remote && state == "02";
+        std::string slot, local, remote_address, state, queues, timer, retransmits, uid, timeout, inode;
+        fields >> slot >> local >> remote_address >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+        count += remote_address == remote && state == "02" && own_inodes.count(inode);
     }
     return count;
 }
@@ -280,10 +283,12 @@ INSTANTIATE_TEST_SUITE_P(Messages, FeedWorkerRefusalTest, testing::Values(
 
 TEST_F(FeedWorkerTest, ARefusedConnectionIsReportedAndRetriedAfterThePause)
 {
-    const unsigned short port = FreePort();
+    RefusingPort refusing;
+    const unsigned short port = refusing.Port();
     StartOn(port);
     ASSERT_TRUE(WaitUntil([&] { return errors_.Lines().size() == 1; }, 2s));
     const auto refused_at = Clock::now();
+    refusing.Release();
     MeterServer& server = Serve([](MeterSession& session) {
         session.SendText(Broadcast("Late", "A", "1"));
         session.StaySilent();
@@ -359,7 +364,8 @@ TEST_F(FeedWorkerTest, StopsFromAHandshakeTheServerNeverAnswers)
 
 TEST_F(FeedWorkerTest, StopsFromThePause)
 {
-    StartOn(FreePort());
+    RefusingPort refusing;
+    StartOn(refusing.Port());
     ASSERT_TRUE(WaitUntil([&] { return errors_.Lines().size() == 1; }, 2s));
     std::this_thread::sleep_for(100ms);
     EXPECT_LT(TimedStop(), 200ms);

@@ -27,5 +27,9 @@ private:
     std::filesystem::path path_;
 };
 
+// The standard error text without the feed worker's reports of refused connections: in tests
+// nothing listens on the module's default port, so every run may hold such a line.
+std::string WithoutRefusedConnections(const std::string& err);
+
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& content);

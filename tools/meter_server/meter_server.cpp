@@ -6,6 +6,14 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <algorithm>
+
+#if !defined(_WIN32)
+#include <sys/socket.h>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace beast = boost::beast;
 namespace http = beast::http;
 namespace websocket = beast::websocket;
@@ -16,15 +24,47 @@ struct MeterServer::Impl
 {
     net::io_context io;
     tcp::acceptor   acceptor{io};
+    std::vector<std::shared_ptr<MeterSession::Connection>> connections;  // under MeterServer::lock_
 };
+
+// Stop releases sessions blocked on a client through a second descriptor of each socket, since
+// the WebSocket layer may close the session's own descriptor on the session's thread.
+#if defined(_WIN32)
+using StopHandle = SOCKET;
+const StopHandle NoStopHandle = INVALID_SOCKET;
+StopHandle DuplicateForStop(tcp::socket& socket)
+{
+    WSAPROTOCOL_INFOW info;
+    if (::WSADuplicateSocketW(socket.native_handle(), ::GetCurrentProcessId(), &info) != 0)
+        return NoStopHandle;
+    return ::WSASocketW(FROM_PROTOCOL_INFO, FROM_PROTOCOL_INFO, FROM_PROTOCOL_INFO, &info, 0, WSA_FLAG_OVERLAPPED);
+}
+void ShutdownStopHandle(StopHandle handle) { ::shutdown(handle, SD_BOTH); }
+void CloseStopHandle(StopHandle handle) { ::closesocket(handle); }
+#else
+using StopHandle = int;
+const StopHandle NoStopHandle = -1;
+StopHandle DuplicateForStop(tcp::socket& socket) { return ::fcntl(socket.native_handle(), F_DUPFD_CLOEXEC, 0); }
+void ShutdownStopHandle(StopHandle handle) { ::shutdown(handle, SHUT_RDWR); }
+void CloseStopHandle(StopHandle handle) { ::close(handle); }
+#endif
 
 struct MeterSession::Connection
 {
-    explicit Connection(tcp::socket accepted) : socket(std::move(accepted)), stream(socket) {}
+    explicit Connection(tcp::socket accepted)
+        : socket(std::move(accepted)), stream(socket), stop_handle(DuplicateForStop(socket)) {}
+    ~Connection() { DropStopHandle(); }
+    void DropStopHandle()
+    {
+        if (stop_handle != NoStopHandle)
+            CloseStopHandle(stop_handle);
+        stop_handle = NoStopHandle;
+    }
     tcp::socket                      socket;
     websocket::stream<tcp::socket&>  stream;
     std::string                      host;
     std::string                      target;
+    StopHandle                       stop_handle;
 };
 
 MeterSession::MeterSession(Connection& connection, const std::atomic<bool>& stopping, std::mutex& lock,
@@ -69,6 +109,11 @@ void MeterSession::Reset()
 {
     boost::system::error_code ignored;
     connection_.socket.set_option(net::socket_base::linger(true, 0), ignored);
+    {
+        // The reset goes out when the last descriptor of the socket closes.
+        std::lock_guard<std::mutex> guard(lock_);
+        connection_.DropStopHandle();
+    }
     connection_.socket.close(ignored);
 }
 
@@ -114,6 +159,10 @@ void MeterServer::Stop()
     {
         std::lock_guard<std::mutex> guard(lock_);
         stopping_ = true;
+        // Sessions blocked on a client that neither reads nor writes are released too.
+        for (const auto& connection : impl_->connections)
+            if (connection->stop_handle != NoStopHandle)
+                ShutdownStopHandle(connection->stop_handle);
     }
     wake_.notify_all();
     // A blocking accept is released by one last connection of our own.
@@ -127,6 +176,7 @@ void MeterServer::Stop()
     for (std::thread& session : sessions_)
         session.join();
     sessions_.clear();
+    impl_->connections.clear();
 }
 
 void MeterServer::AcceptLoop()
@@ -144,6 +194,7 @@ void MeterServer::AcceptLoop()
         {
             std::lock_guard<std::mutex> guard(lock_);
             ++connections_;
+            impl_->connections.push_back(connection);
         }
         wake_.notify_all();
         if (log_)
@@ -155,6 +206,16 @@ void MeterServer::AcceptLoop()
 void MeterServer::RunSession(std::shared_ptr<MeterSession::Connection> connection)
 {
     MeterSession session(*connection, stopping_, lock_, wake_);
+    RunScript(session, *connection);
+    // The connection closes as this thread ends; Stop no longer needs to reach it.
+    std::lock_guard<std::mutex> guard(lock_);
+    connection->DropStopHandle();
+    auto& connections = impl_->connections;
+    connections.erase(std::remove(connections.begin(), connections.end(), connection), connections.end());
+}
+
+void MeterServer::RunScript(MeterSession& session, MeterSession::Connection& connection)
+{
     try
     {
         if (!websocket_)
@@ -165,18 +226,18 @@ void MeterServer::RunSession(std::shared_ptr<MeterSession::Connection> connectio
         // Read the upgrade request ourselves, to keep its target and Host header.
         beast::flat_buffer buffer;
         http::request<http::string_body> request;
-        http::read(connection->socket, buffer, request);
-        connection->target = std::string(request.target());
-        connection->host = std::string(request[http::field::host]);
-        if (connection->target != "/MiniParse")
+        http::read(connection.socket, buffer, request);
+        connection.target = std::string(request.target());
+        connection.host = std::string(request[http::field::host]);
+        if (connection.target != "/MiniParse")
         {
             http::response<http::string_body> refusal(http::status::not_found, request.version());
             refusal.body() = "unknown target";
             refusal.prepare_payload();
-            http::write(connection->socket, refusal);
+            http::write(connection.socket, refusal);
             return;
         }
-        connection->stream.accept(request);
+        connection.stream.accept(request);
         script_(session);
         if (log_)
             log_("session ended");

@@ -71,6 +71,7 @@ private:
     struct Impl;
     void AcceptLoop();
     void RunSession(std::shared_ptr<MeterSession::Connection> connection);
+    void RunScript(MeterSession& session, MeterSession::Connection& connection);
 
     std::unique_ptr<Impl>           impl_;
     SessionScript                   script_;
