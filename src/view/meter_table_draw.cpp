@@ -5,12 +5,13 @@
 
 #include "module/module_state.h"
 #include "settings/color_map.h"
+#include "view/cell_text.h"
+#include "view/cell_number.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace
 {
@@ -115,32 +116,49 @@ ImVec4 RowColor(const MeterRow& row)
     return color;
 }
 
-// A one-pixel black shadow, then the text in the current text colour, both clipped to the cell.
-// The size is measured once for both (up to a "##", as the clipped-text call would).
-void DrawCellText(const ImVec2& p, int32_t width, const std::string& text, const float align[2])
+// The colours every row uses, looked up once per frame.
+struct RowStyle
 {
-    const ImVec2 alignment(align[0], align[1]);
-    const char* begin = text.c_str();
-    const char* end = begin + text.size();
-    const ImVec2 size = ImGui::CalcTextSize(begin, end);
-    const float w = static_cast<float>(width);
-    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.0f, 0.0f, 0.0f, 1.0f));
-    ImGui::RenderTextClipped(ImVec2(p.x + 1, p.y + 1), ImVec2(p.x + w + 1, p.y + RowHeight + 1), begin, end, &size, alignment);
-    ImGui::PopStyleColor(1);
-    ImGui::RenderTextClipped(p, ImVec2(p.x + w, p.y + RowHeight), begin, end, &size, alignment);
+    ImDrawList*    draw_list;
+    float          rounding;
+    float          border_size;   // the frame border size pushed for the rows
+    ImU32          frame_fill;    // (0.5, 0.5, 0.5, 0): the row frame shows only its outline
+    ImU32          border_shadow;
+    ImU32          border;
+    CellTextColors text;
+};
+
+RowStyle CurrentRowStyle()
+{
+    const ImGuiStyle& style = ImGui::GetStyle();
+    return { ImGui::GetWindowDrawList(), style.FrameRounding, style.FrameBorderSize,
+             ImGui::GetColorU32(ImVec4(0.5f, 0.5f, 0.5f, 0.0f)), ImGui::GetColorU32(ImGuiCol_BorderShadow),
+             ImGui::GetColorU32(ImGuiCol_Border), CurrentCellTextColors() };
+}
+
+// A filled frame with its outline, first shifted by one pixel in the border-shadow colour, then in
+// place in the border colour, as ImGui::RenderFrame draws it with borders on.
+void DrawOutlinedFrame(const RowStyle& style, ImVec2 p_min, ImVec2 p_max, ImU32 fill)
+{
+    style.draw_list->AddRectFilled(p_min, p_max, fill, style.rounding);
+    if (style.border_size > 0.0f)
+    {
+        style.draw_list->AddRect(ImVec2(p_min.x + 1.0f, p_min.y + 1.0f), ImVec2(p_max.x + 1.0f, p_max.y + 1.0f), style.border_shadow, style.rounding, 0, style.border_size);
+        style.draw_list->AddRect(p_min, p_max, style.border, style.rounding, 0, style.border_size);
+    }
 }
 
 // One row at cursor row y: the outlined transparent frame, the bar, and the cells.
-void DrawRow(const MeterTableData& table, const MeterRow& row, int32_t shown, int32_t available, float margin, int32_t y)
+void DrawRow(const MeterTableData& table, const MeterRow& row, const RowStyle& style, int32_t shown, int32_t available,
+             float margin, int32_t y, bool plain_decimals)
 {
-    const float rounding = ImGui::GetStyle().FrameRounding;
-    const float ratio = static_cast<float>(std::atof(row.at(table.value_column).c_str()) / static_cast<double>(table.maximum));
+    const double value = CellNumber(row.at(table.value_column), plain_decimals);
+    const float ratio = static_cast<float>(value / static_cast<double>(table.maximum));
     const ImU32 bar_color = ImGui::GetColorU32(RowColor(row));
     // Screen position of the row, so the rows scroll together with the header.
     const ImVec2 origin(ImGui::GetCursorScreenPos().x + margin, ImGui::GetCursorScreenPos().y);
-    ImGui::RenderFrame(origin, ImVec2(origin.x + available, origin.y + RowHeight),
-                       ImGui::GetColorU32(ImVec4(0.5f, 0.5f, 0.5f, 0.0f)), true, rounding);
-    ImGui::RenderFrame(origin, ImVec2(origin.x + available * ratio, origin.y + RowHeight), bar_color, true, rounding);
+    DrawOutlinedFrame(style, origin, ImVec2(origin.x + available, origin.y + RowHeight), style.frame_fill);
+    DrawOutlinedFrame(style, origin, ImVec2(origin.x + available * ratio, origin.y + RowHeight), bar_color);
 
     int32_t x = 0;
     for (int32_t d = 0; d < shown; ++d)
@@ -148,7 +166,11 @@ void DrawRow(const MeterTableData& table, const MeterRow& row, int32_t shown, in
         const ColumnSpec& column = table.columns[d];
         ImGui::SetCursorPos(ImVec2(static_cast<float>(x) + margin, static_cast<float>(y)));
         if (d != 1 || show_name)
-            DrawCellText(ImGui::GetCursorScreenPos(), column.width, row.at(d), column.align);
+        {
+            const std::string& text = row.at(d);
+            DrawShadowedCellText(ImGui::GetCursorScreenPos(), static_cast<float>(column.width), static_cast<float>(RowHeight),
+                                 text.data(), text.data() + text.size(), ImVec2(column.align[0], column.align[1]), style.text);
+        }
         x += column.width;  // also past a hidden name, so the later columns keep their places
     }
 }
@@ -159,6 +181,8 @@ void DrawRows(MeterTableData& table, int32_t shown, int32_t available, float mar
     const ImRect& clip = ImGui::GetCurrentWindowRead()->ClipRect;
     // The row frames are seen only by their outlines, whatever the host's frame border size.
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
+    const RowStyle style = CurrentRowStyle();
+    const bool plain_decimals = DecimalPointIsDot();
     for (size_t k = 0; k < table.rows.size(); ++k)
     {
         if (table.maximum == 0.0f)
@@ -168,7 +192,7 @@ void DrawRows(MeterTableData& table, int32_t shown, int32_t available, float mar
         // A row wholly above or below the visible part of the window would be clipped away.
         const float screen_y = ImGui::GetCursorScreenPos().y;
         if (screen_y < clip.Max.y && screen_y + RowHeight + 1 > clip.Min.y)
-            DrawRow(table, table.rows[k], shown, available, margin, y);
+            DrawRow(table, table.rows[k], style, shown, available, margin, y, plain_decimals);
         ImGui::NewLine();
         ImGui::SetCursorPos(ImVec2(0.0f, static_cast<float>(y + RowHeight)));
     }

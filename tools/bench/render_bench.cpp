@@ -40,8 +40,7 @@ void ModRenderFrame(benchmark::State& state)
 void TablesReferenceFrame(benchmark::State& state)
 {
     const std::vector<std::vector<std::string>> rows = ReferenceRows(static_cast<int>(state.range(0)));
-    for (auto _ : state)
-    {
+    const auto frame = [&] {
         ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
         ImGui::NewFrame();
         ImGui::SetNextWindowSize(ImVec2(300.0f, 500.0f), ImGuiCond_FirstUseEver);
@@ -52,20 +51,27 @@ void TablesReferenceFrame(benchmark::State& state)
             ImGui::TableSetupColumn("Name", ImGuiTableColumnFlags_WidthStretch);
             ImGui::TableSetupColumn("DPS", ImGuiTableColumnFlags_WidthFixed, 50.0f);
             ImGui::TableHeadersRow();
-            for (const std::vector<std::string>& row : rows)
-            {
-                ImGui::TableNextRow(0, 20.0f);
-                for (const std::string& cell : row)
+            // Rows outside the window are skipped, as the module skips them.
+            ImGuiListClipper clipper;
+            clipper.Begin(static_cast<int>(rows.size()));
+            while (clipper.Step())
+                for (int k = clipper.DisplayStart; k < clipper.DisplayEnd; ++k)
                 {
-                    ImGui::TableNextColumn();
-                    ImGui::TextUnformatted(cell.c_str(), cell.c_str() + cell.size());
+                    ImGui::TableNextRow(0, 20.0f);
+                    for (const std::string& cell : rows[k])
+                    {
+                        ImGui::TableNextColumn();
+                        ImGui::TextUnformatted(cell.c_str(), cell.c_str() + cell.size());
+                    }
                 }
-            }
             ImGui::EndTable();
         }
         ImGui::End();
         ImGui::Render();
-    }
+    };
+    frame();  // first use of the window outside the timing, as for ModRender
+    for (auto _ : state)
+        frame();
 }
 
 // Collects the time per frame of each benchmark (the mean when repeated), for the ratio table.

@@ -1,0 +1,50 @@
+// Cell texts of the meter rows. The text is measured once and placed as Dear ImGui's clipped-text
+// drawing places it; shadow and text then go to the window's draw list through its public text
+// call, so no style colour is pushed per cell. Runs on the host's thread.
+#include "view/cell_text.h"
+
+#include <imgui_internal.h>
+
+namespace
+{
+// Aligned in the box but never left of or above its corner; clipped to the box only when the
+// text reaches its right or bottom edge.
+void AddTextInBox(ImDrawList* draw_list, const ImVec2& box_min, const ImVec2& box_max, const char* begin,
+                  const char* end, const ImVec2& size, const ImVec2& align, ImU32 color)
+{
+    ImVec2 pos = box_min;
+    const bool need_clipping = (pos.x + size.x >= box_max.x) || (pos.y + size.y >= box_max.y);
+    if (align.x > 0.0f)
+        pos.x = ImMax(pos.x, pos.x + (box_max.x - pos.x - size.x) * align.x);
+    if (align.y > 0.0f)
+        pos.y = ImMax(pos.y, pos.y + (box_max.y - pos.y - size.y) * align.y);
+    const ImVec4 fine_clip(box_min.x, box_min.y, box_max.x, box_max.y);
+    draw_list->AddText(nullptr, 0.0f, pos, color, begin, end, 0.0f, need_clipping ? &fine_clip : nullptr);
+}
+} // namespace
+
+CellTextColors CurrentCellTextColors()
+{
+    return { ImGui::ColorConvertFloat4ToU32(ImVec4(0.0f, 0.0f, 0.0f, ImGui::GetStyle().Alpha)), ImGui::GetColorU32(ImGuiCol_Text) };
+}
+
+void DrawShadowedCellText(const ImVec2& p, float width, float height, const char* begin, const char* end,
+                          const ImVec2& align, const CellTextColors& colors)
+{
+    const char* display_end = ImGui::FindRenderedTextEnd(begin, end);
+    if (display_end == begin)
+        return;
+    ImGuiContext& g = *GImGui;
+    if (g.LogEnabled)  // the library's own call also copies the text into the log
+    {
+        ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.0f, 0.0f, 0.0f, 1.0f));
+        ImGui::RenderTextClipped(ImVec2(p.x + 1, p.y + 1), ImVec2(p.x + width + 1, p.y + height + 1), begin, end, nullptr, align);
+        ImGui::PopStyleColor(1);
+        ImGui::RenderTextClipped(p, ImVec2(p.x + width, p.y + height), begin, end, nullptr, align);
+        return;
+    }
+    ImDrawList* draw_list = g.CurrentWindow->DrawList;
+    const ImVec2 size = ImGui::CalcTextSize(begin, display_end, false);
+    AddTextInBox(draw_list, ImVec2(p.x + 1, p.y + 1), ImVec2(p.x + width + 1, p.y + height + 1), begin, display_end, size, align, colors.shadow);
+    AddTextInBox(draw_list, p, ImVec2(p.x + width, p.y + height), begin, display_end, size, align, colors.text);
+}

@@ -1,0 +1,20 @@
+// Cell texts of the meter rows: a one-pixel black shadow, then the text, each aligned in and
+// clipped to its box. Runs on the host's thread inside the overlay window.
+#pragma once
+
+#include <imgui.h>
+
+// Both colours of a cell text, looked up once per frame.
+struct CellTextColors
+{
+    ImU32 shadow;  // black, times the style's global alpha
+    ImU32 text;    // the style's text colour
+};
+
+CellTextColors CurrentCellTextColors();
+
+// Draws the text up to a "##" in the box from p to (p.x + width, p.y + height) with the given
+// alignment, after its shadow in the same box moved by (+1, +1). The vertices are those of
+// Dear ImGui's clipped-text drawing; the text is measured once for both.
+void DrawShadowedCellText(const ImVec2& p, float width, float height, const char* begin, const char* end,
+                          const ImVec2& align, const CellTextColors& colors);
