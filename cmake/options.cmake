@@ -10,4 +10,8 @@ add_library(qumo_sanitizers INTERFACE)
 if(QUMO_SANITIZE)
   target_compile_options(qumo_sanitizers INTERFACE -fsanitize=${QUMO_SANITIZE} -fno-omit-frame-pointer -g)
   target_link_options(qumo_sanitizers INTERFACE -fsanitize=${QUMO_SANITIZE})
+  # Boost.Asio's handler fences are in its headers; GCC warns that tsan cannot model them.
+  if(QUMO_SANITIZE MATCHES "thread" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(qumo_sanitizers INTERFACE -Wno-tsan)
+  endif()
 endif()

@@ -1,9 +1,14 @@
 // qumo_test_host MODULE [STEP...]: loads the module and runs the steps in order, printing one
 // line per step (or per finding), so that tests can drive the real module from a directory of
-// their own. Without steps: init, frames=3, uninit, unload.
+// their own. Without steps: init, frames=3, uninit, unload. A module left initialised by the
+// steps gets its ModUnInit (silently) before the final unload.
 //
 // Steps: init, frames=N, sleep=MS, uninit, unload, free-foreign (hands the host's checked ImGui
-// free a block from another heap), and for reading and driving the overlay:
+// free a block from another heap), and for the stop of the module:
+//   uninit-timed    ModUnInit, printing "ModUnInit R took N ms"
+//   load            loads the module again after unload, into a fresh context (the old font
+//                   atlas may point into the unloaded module)
+// and for reading and driving the overlay:
 //   dump            the overlay window ("window X Y W H collapsed"), its column offsets
 //                   ("columns O0 .. O9") and its draw list quads ("rect X0 Y0 X1 Y1 RRGGBBAA [glyph]")
 //   find=TEXT       where the overlay drew TEXT: "text TEXT X0 Y0 X1 Y1" per place, or "text TEXT none"
@@ -35,6 +40,8 @@ namespace
 {
 const char* const OverlayTitle = "QUMO (Vardelink ImGui Overlay)";
 const float DisplayWidth = 1280.0f, DisplayHeight = 720.0f;
+std::string ModulePath;
+bool ModuleInitialised = false;  // ModInit called and ModUnInit not yet
 
 int FrameResults = 0;
 void RunFrame()
@@ -73,7 +80,10 @@ bool RunStep(const std::string& step)
 {
     std::string arg;
     if (step == "init")
+    {
         std::printf("ModInit %d\n", HostModInit());
+        ModuleInitialised = true;
+    }
     else if (StartsWith(step, "frames=", &arg))
     {
         FrameResults = 0;
@@ -84,7 +94,10 @@ bool RunStep(const std::string& step)
     else if (StartsWith(step, "sleep=", &arg))
         std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(arg)));
     else if (step == "uninit")
+    {
         std::printf("ModUnInit %d\n", HostModUnInit());
+        ModuleInitialised = false;
+    }
     else if (step == "unload")
     {
         HostUnloadModule();
@@ -94,6 +107,27 @@ bool RunStep(const std::string& step)
     {
         HostFreeForeignBlock();
         std::printf("freed\n");
+    }
+    else if (step == "uninit-timed")
+    {
+        const auto start = std::chrono::steady_clock::now();
+        const int result = HostModUnInit();
+        ModuleInitialised = false;
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        std::printf("ModUnInit %d took %lld ms\n", result, static_cast<long long>(took.count()));
+    }
+    else if (step == "load")
+    {
+        HostDestroyContext();
+        HostCreateContext(DisplayWidth, DisplayHeight);
+        ImGui::GetStyle().AntiAliasedLines = false;
+        std::string error;
+        if (!HostLoadModule(ModulePath, &error))
+        {
+            std::fprintf(stderr, "cannot load %s: %s\n", ModulePath.c_str(), error.c_str());
+            std::exit(1);
+        }
+        std::printf("loaded\n");
     }
     else if (step == "dump")
         Dump();
@@ -168,6 +202,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s MODULE [STEP...]\n", argv[0]);
         return 2;
     }
+    ModulePath = args[1];
     std::vector<std::string> steps(args.begin() + 2, args.end());
     if (steps.empty())
         steps = { "init", "frames=3", "uninit", "unload" };
@@ -186,11 +221,17 @@ int main(int argc, char** argv)
         if (!RunStep(step))
         {
             std::fprintf(stderr, "unknown step %s\n", step.c_str());
+            if (ModuleInitialised)
+                HostModUnInit();
             return 2;
         }
         std::fflush(stdout);
     }
     HostRenderShutdown();
+    // As the host does, ModUnInit comes before the unload even when the steps left it out: the
+    // module's worker must be stopped before its code goes away.
+    if (ModuleInitialised)
+        HostModUnInit();
     HostUnloadModule();
     HostDestroyContext();
     return 0;

@@ -1,10 +1,282 @@
-// The connection worker.
+// The feed worker: keeps the WebSocket connection to the meter server, answers one-byte
+// messages with "." and hands every other message to DecodeCombatMessage. The worker body
+// runs on its own thread and never calls Dear ImGui; Start and Stop run on the host's thread.
 #include "feed/feed_worker.h"
+
+#include "feed/combat_decoder.h"
+#include "module/module_state.h"
+#include "view/meter_table.h"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+namespace net = boost::asio;
+using tcp = net::ip::tcp;
+
+namespace
+{
+constexpr const char* ServerHost = "127.0.0.1";
+constexpr const char* RequestTarget = "/MiniParse";
+constexpr std::chrono::milliseconds RetryPause(5000);
+
+// The stop reaches a blocked socket call through a second descriptor of the same socket, owned
+// by the stop: the WebSocket layer may close the attempt's own descriptor at any time on the
+// worker thread, and a descriptor number closed there could be reused by the time the host's
+// thread shuts it down.
+#if defined(_WIN32)
+using StopHandle = SOCKET;
+constexpr StopHandle NoStopHandle = INVALID_SOCKET;
+
+StopHandle DuplicateForStop(tcp::socket& socket)
+{
+    WSAPROTOCOL_INFOW info;
+    if (::WSADuplicateSocketW(socket.native_handle(), ::GetCurrentProcessId(), &info) != 0)
+        return NoStopHandle;
+    return ::WSASocketW(FROM_PROTOCOL_INFO, FROM_PROTOCOL_INFO, FROM_PROTOCOL_INFO, &info, 0, WSA_FLAG_OVERLAPPED);
+}
+
+// A blocked receive on Windows may ignore the shutdown, so its pending I/O is cancelled too.
+void ReleaseBlockedCalls(StopHandle handle)
+{
+    ::shutdown(handle, SD_BOTH);
+    ::CancelIoEx(reinterpret_cast<HANDLE>(handle), nullptr);
+}
+
+void CloseStopHandle(StopHandle handle)
+{
+    ::closesocket(handle);
+}
+#else
+using StopHandle = int;
+constexpr StopHandle NoStopHandle = -1;
+
+StopHandle DuplicateForStop(tcp::socket& socket)
+{
+    return ::fcntl(socket.native_handle(), F_DUPFD_CLOEXEC, 0);
+}
+
+// A blocking read cannot be cancelled, and closing the descriptor under it does not release it;
+// shutting the socket down does, and also aborts a connect still in progress.
+void ReleaseBlockedCalls(StopHandle handle)
+{
+    ::shutdown(handle, SHUT_RDWR);
+}
+
+void CloseStopHandle(StopHandle handle)
+{
+    ::close(handle);
+}
+#endif
+
+// What the host's thread needs to stop the worker wherever it is. `lock` guards `requested` and
+// `handle`; it is never held together with TableLock, nor across a blocking network call.
+struct FeedWorkerStop
+{
+    std::thread*            thread = nullptr;   // heap-held: a joinable std::thread destroyed at unload would terminate
+    std::mutex              lock;
+    std::condition_variable wake;               // ends the pause early
+    bool                    requested = false;
+    StopHandle              handle = NoStopHandle; // second descriptor of the current attempt's socket
+};
+FeedWorkerStop Stop;
+
+// Thrown inside an attempt once a stop is seen; ends the worker without a report.
+struct StopRequested
+{
+};
+
+// Must be called with Stop.lock held.
+void ThrowIfStopRequested()
+{
+    if (Stop.requested)
+        throw StopRequested{};
+}
+
+void DropStopHandle()
+{
+    if (Stop.handle != NoStopHandle)
+        CloseStopHandle(Stop.handle);
+    Stop.handle = NoStopHandle;
+}
+
+// Drops the stop's descriptor when the attempt ends, however it ends.
+struct StopHandleScope
+{
+    StopHandleScope() = default;
+    StopHandleScope(const StopHandleScope&) = delete;
+    StopHandleScope& operator=(const StopHandleScope&) = delete;
+    ~StopHandleScope()
+    {
+        std::lock_guard<std::mutex> guard(Stop.lock);
+        DropStopHandle();
+    }
+};
+
+// Tries the endpoints in order, closing and reopening the socket for each, as asio's connect
+// does. The reopening happens under Stop.lock, so the stop always holds a descriptor of the
+// socket that is about to connect; without one the endpoint counts as failed. A stop that lands before the connect has started may find
+// nothing to shut down, hence the second look once the connect has returned.
+void ConnectToAny(tcp::socket& socket, const tcp::resolver::results_type& endpoints)
+{
+    boost::system::error_code error = net::error::not_found;
+    for (const auto& entry : endpoints)
+    {
+        {
+            std::lock_guard<std::mutex> guard(Stop.lock);
+            ThrowIfStopRequested();
+            DropStopHandle();
+            boost::system::error_code ignored;
+            socket.close(ignored);
+            socket.open(entry.endpoint().protocol(), error);
+            if (!error)
+                Stop.handle = DuplicateForStop(socket);
+            if (!error && Stop.handle == NoStopHandle)
+                error = net::error::no_descriptors;
+        }
+        if (!error)
+            socket.connect(entry.endpoint(), error);
+        {
+            std::lock_guard<std::mutex> guard(Stop.lock);
+            ThrowIfStopRequested();
+        }
+        if (!error)
+            return;
+    }
+    throw boost::system::system_error(error, "connect");
+}
+
+std::string CopyPort()
+{
+    std::lock_guard<boost::mutex> lock(TableLock);
+    return std::string(PortBuffer, strnlen(PortBuffer, sizeof(PortBuffer) - 1));
+}
+
+// One connection: connect, handshake, then read messages until the connection ends.
+void RunAttempt(net::io_context& io, tcp::resolver& resolver)
+{
+    const std::string port = CopyPort();
+
+    tcp::socket socket(io);
+    StopHandleScope stop_handle;
+
+    // Resolve and connect to the meter server.
+    const tcp::resolver::results_type endpoints = resolver.resolve(ServerHost, port);
+    ConnectToAny(socket, endpoints);
+
+    // Upgrade to WebSocket; the stream uses the socket without owning it.
+    websocket::stream<tcp::socket&> stream(socket);
+    stream.handshake(std::string(ServerHost) + ":" + port, RequestTarget);
+
+    while (socket.is_open())
+    {
+        // Read one whole message into a fresh buffer.
+        std::string message;
+        {
+            beast::flat_buffer buffer;
+            stream.read(buffer);
+            message = beast::buffers_to_string(buffer.data());
+        }
+
+        // A one-byte message is the server's keep-alive: answer ".", decode nothing.
+        if (message.size() == 1)
+        {
+            stream.write(net::buffer(".", 1));
+            continue;
+        }
+        DecodeCombatMessage(message);
+    }
+}
+
+// Reports an ended attempt unless a stop caused it; the stop itself writes nothing.
+void ReportFailure(const char* description)
+{
+    std::lock_guard<std::mutex> guard(Stop.lock);
+    if (Stop.requested)
+        return;
+    std::cerr << description << '\n';
+    std::cerr.flush();
+}
+
+// Waits out the pause between attempts; false when a stop ended it.
+bool PauseBeforeRetry()
+{
+    std::unique_lock<std::mutex> guard(Stop.lock);
+    return !Stop.wake.wait_for(guard, RetryPause, [] { return Stop.requested; });
+}
+
+void FeedWorker()
+{
+    for (;;)
+    {
+        // The I/O context and resolver live through the pause; everything else per attempt.
+        std::unique_ptr<net::io_context> io;
+        std::unique_ptr<tcp::resolver> resolver;
+        try
+        {
+            io = std::make_unique<net::io_context>();
+            resolver = std::make_unique<tcp::resolver>(*io);
+            RunAttempt(*io, *resolver);
+        }
+        catch (const StopRequested&)
+        {
+            return;
+        }
+        catch (const std::exception& error)
+        {
+            ReportFailure(error.what());
+        }
+        catch (...)
+        {
+        }
+        if (!PauseBeforeRetry())
+            return;
+    }
+}
+} // namespace
 
 void StartFeedWorker()
 {
+    if (Stop.thread)
+        return;
+    {
+        std::lock_guard<std::mutex> guard(Stop.lock);
+        Stop.requested = false;
+    }
+    Stop.thread = new std::thread(FeedWorker);
 }
 
 void StopFeedWorker()
 {
+    if (!Stop.thread)
+        return;
+    {
+        std::lock_guard<std::mutex> guard(Stop.lock);
+        Stop.requested = true;
+        if (Stop.handle != NoStopHandle)
+            ReleaseBlockedCalls(Stop.handle);
+    }
+    Stop.wake.notify_all();
+    Stop.thread->join();
+    delete Stop.thread;
+    Stop.thread = nullptr;
 }

@@ -7,8 +7,9 @@
 TEST(TestHost, StepsArriveAsUtf8AndLinesEndInLineFeeds)
 {
     HostDirectory directory;
-    const HostRun run = directory.Run({ "init", "\xED\x95\x9C\xEA\xB8\x80" });
+    // No ModInit, so no worker writes to stderr meanwhile.
+    const HostRun run = directory.Run({ "unload", "\xED\x95\x9C\xEA\xB8\x80" });
     EXPECT_EQ(run.exit_code, 2);
-    EXPECT_EQ(run.out, "ModInit 0\n");
+    EXPECT_EQ(run.out, "unloaded\n");
     EXPECT_EQ(run.err, "unknown step \xED\x95\x9C\xEA\xB8\x80\n");
 }

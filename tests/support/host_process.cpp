@@ -117,6 +117,16 @@ HostRun HostDirectory::Run(const std::vector<std::string>& steps) const
 }
 #endif
 
+std::string WithoutRefusedConnections(const std::string& err)
+{
+    std::istringstream lines(err);
+    std::string line, kept;
+    while (std::getline(lines, line))
+        if (line.rfind("connect: Connection refused", 0) != 0)
+            kept += line + "\n";
+    return kept;
+}
+
 std::string ReadFile(const fs::path& path)
 {
     std::ifstream stream(path, std::ios::binary);

@@ -28,6 +28,10 @@ private:
     std::filesystem::path path_;
 };
 
+// The standard error text without the feed worker's reports of refused connections: in tests
+// nothing listens on the module's default port, so every run may hold such a line.
+std::string WithoutRefusedConnections(const std::string& err);
+
 std::string ReadFile(const std::filesystem::path& path);
 // The bytes that a text-mode write of `text` leaves in a file here: CR LF for each "\n" on Windows.
 std::string TextFileBytes(const std::string& text);

@@ -75,7 +75,7 @@ TEST(OverlayFonts, CandidatesAreAddedInOrderAsTheyExist)
         }
         const HostRun run = dir.Run({ "init", "fonts", "frames=2" });
         ASSERT_EQ(run.exit_code, 0) << run.err;
-        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(WithoutRefusedConnections(run.err), "");
         EXPECT_NE(run.out.find("ModRender 0"), std::string::npos);  // the host built the atlas and drew with it
         const std::vector<std::string> lines = FontLines(run.out);
         ASSERT_EQ(lines.size(), c.fonts.size()) << run.out;

@@ -1,0 +1,91 @@
+// Combat message decoding (runs on the feed worker; never calls Dear ImGui).
+#include "feed/combat_decoder.h"
+
+#include "module/module_state.h"
+#include "view/meter_table.h"
+
+#include <json/json.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace
+{
+// A cell's number, read as atof reads it; stops at the first byte that does not fit.
+double CellNumber(const std::string& cell)
+{
+    return std::atof(cell.c_str());
+}
+
+// Descending order of cell 2. NaN compares false with everything, which is no ordering at all
+// for a sort, so NaN rows are ranked after every number.
+void SortRowsByValue(std::vector<MeterRow>& rows)
+{
+    std::vector<std::pair<double, size_t>> order;
+    order.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        order.emplace_back(CellNumber(rows[i][2]), i);
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        if (std::isnan(a.first))
+            return false;
+        if (std::isnan(b.first))
+            return true;
+        return a.first > b.first;
+    });
+    std::vector<MeterRow> sorted;
+    sorted.reserve(rows.size());
+    for (const auto& entry : order)
+        sorted.push_back(std::move(rows[entry.second]));
+    rows = std::move(sorted);
+}
+} // namespace
+
+void DecodeCombatMessage(const std::string& message)
+{
+    Json::Value root;
+    Json::Reader reader;
+    if (!reader.parse(message, root))
+        return;
+    if (root["type"].asString() != "broadcast")
+        return;
+    if (root["msgtype"].asString() != "CombatData")
+        return;
+
+    float maximum = 0.0f;
+    std::vector<MeterRow> rows;
+
+    // The document is discarded after this call, so the subtrees are used in place rather than
+    // copied; member access adds nulls to them exactly as it would to copies.
+    Json::Value& combatants = root["msg"]["Combatant"];
+    Json::Value& encounter = root["msg"]["Encounter"];
+
+    const std::string zone = encounter["CurrentZoneName"].asString();
+    {
+        std::lock_guard<boost::mutex> lock(TableLock);
+        ZoneName = zone;
+    }
+
+    const std::vector<ColumnSpec>& columns = MeterTable.columns;
+    const size_t value_column = static_cast<size_t>(MeterTable.value_column);
+    for (Json::Value& combatant : combatants)
+    {
+        MeterRow row;
+        row.reserve(columns.size());
+        for (const ColumnSpec& column : columns)
+            row.push_back(combatant[column.key].asString());
+        const float value = static_cast<float>(CellNumber(row[value_column]));
+        if (!(maximum > value))
+            maximum = value;
+        rows.push_back(std::move(row));
+    }
+
+    SortRowsByValue(rows);
+
+    std::lock_guard<boost::mutex> lock(TableLock);
+    MeterTable.rows = std::move(rows);
+    MeterTable.maximum = maximum;
+}

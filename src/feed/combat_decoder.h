@@ -1,0 +1,10 @@
+// Combat message decoding: one meter server message becomes the zone name, the table rows and
+// their maximum. Runs on the feed worker; a plain function of a text, usable without a network.
+#pragma once
+
+#include <string>
+
+// Parses the message and, for a combat broadcast, publishes ZoneName, then MeterTable.rows and
+// MeterTable.maximum, each under TableLock. Text that is not JSON or not a combat broadcast is
+// ignored; a broadcast of the wrong shape throws the JSON library's error.
+void DecodeCombatMessage(const std::string& message);

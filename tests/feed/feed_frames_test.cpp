@@ -1,0 +1,76 @@
+// Frames drawn on this thread while the feed worker decodes a fast stream of broadcasts: the
+// data race check of the tsan build, and a check that both sides made progress meanwhile.
+#include "feed/feed_worker.h"
+#include "feed/table_snapshot.h"
+#include "meter_server/meter_server.h"
+#include "settings/color_map.h"
+#include "view/overlay_window.h"
+
+#include <imgui.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+namespace
+{
+std::string PartyBroadcast(int tick)
+{
+    std::string combatants;
+    for (int i = 0; i < 24; ++i)
+        combatants += (i ? "," : "") + std::string("\"c") + std::to_string(i) + "\":{\"name\":\"c" + std::to_string(i) +
+                      "\",\"Job\":\"War\",\"encdps\":\"" + std::to_string((tick * 7 + i * 13) % 1000) + "\"}";
+    return R"({"type":"broadcast","msgtype":"CombatData","msg":{"Encounter":{"CurrentZoneName":"Tick )" +
+           std::to_string(tick) + R"("},"Combatant":{)" + combatants + "}}}";
+}
+
+TEST(FeedAndFrames, FramesDrawWhileTheWorkerDecodesAFastStream)
+{
+    EnsureDefaultColumns();
+    AddDefaultColors();
+    ImGuiContext* context = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(800.0f, 600.0f);
+    io.IniFilename = nullptr;
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+
+    MeterServer server(0, [](MeterSession& session) {
+        for (int tick = 0; session.Sleep(std::chrono::milliseconds(0)); ++tick)
+        {
+            session.SendText(PartyBroadcast(tick));
+            if (tick % 50 == 0)
+                session.SendText("k");
+        }
+    });
+    {
+        std::lock_guard<boost::mutex> lock(TableLock);
+        const std::string port = std::to_string(server.Port());
+        std::memcpy(PortBuffer, port.c_str(), port.size() + 1);
+    }
+    StartFeedWorker();
+
+    std::set<std::string> zones_seen;
+    int frames = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        io.DeltaTime = 1.0f / 60.0f;
+        ImGui::NewFrame();
+        DrawOverlayFrame();
+        ImGui::Render();
+        ++frames;
+        zones_seen.insert(ReadTable().zone);
+    }
+    StopFeedWorker();
+    server.Stop();
+    ImGui::DestroyContext(context);
+
+    EXPECT_GT(frames, 20);
+    EXPECT_GT(zones_seen.size(), 10u) << "the worker published too rarely while frames ran";
+    const TableSnapshot table = ReadTable();
+    EXPECT_EQ(table.rows.size(), 24u);
+}
+} // namespace

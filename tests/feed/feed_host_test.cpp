@@ -1,0 +1,149 @@
+// The feed through the real module in the test host: the port comes from mod.json, a broadcast
+// reaches the window, keep-alives are answered, and ModUnInit stops the worker within 200 ms wherever it is, so that the
+// library unloads at once, also over many load/stop/unload cycles.
+#include "feed/refusing_port.h"
+#include "meter_server/meter_server.h"
+#include "support/host_process.h"
+
+#include <boost/asio/ip/tcp.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <regex>
+
+namespace
+{
+namespace net = boost::asio;
+using tcp = net::ip::tcp;
+using namespace std::chrono_literals;
+
+void WritePort(const HostDirectory& directory, unsigned short port)
+{
+    WriteFile(directory.file("mod.json"), "{ \"websocket_port\": \"" + std::to_string(port) + "\" }");
+}
+
+// The durations printed by the "uninit-timed" steps, in order.
+std::vector<int> UnInitTimes(const std::string& out)
+{
+    std::vector<int> times;
+    const std::regex line("ModUnInit 0 took ([0-9]+) ms");
+    for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it)
+        times.push_back(std::stoi((*it)[1]));
+    return times;
+}
+
+void ExpectQuickStops(const HostRun& run, size_t count)
+{
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    const std::vector<int> times = UnInitTimes(run.out);
+    EXPECT_EQ(times.size(), count) << run.out;
+    for (int ms : times)
+        EXPECT_LT(ms, 200);
+}
+
+TEST(FeedThroughTheHost, ABroadcastReachesTheWindowKeepAlivesAreAnsweredAndTheStopIsQuiet)
+{
+    std::string host, reply;
+    MeterServer server(0, [&](MeterSession& session) {
+        host = session.RequestHost();
+        session.SendText(R"({"type":"broadcast","msgtype":"CombatData","msg":{"Encounter":{"CurrentZoneName":"Echoes"},"Combatant":{"Aria":{"name":"Aria","Job":"Drg","encdps":"1200"}}}})");
+        session.SendBinary("k");
+        reply = session.Read();
+        session.StaySilent();
+    });
+    HostDirectory directory;
+    WritePort(directory, server.Port());
+    const HostRun run = directory.Run({ "init", "sleep=500", "frames=3", "find=Echoes", "find=Aria", "find=1200", "uninit-timed", "unload" });
+    ExpectQuickStops(run, 1);
+    EXPECT_EQ(run.err, "");
+    // The zone line and the row's cells were drawn by the next frames.
+    for (const char* text : { "Echoes", "Aria", "1200" })
+        EXPECT_TRUE(std::regex_search(run.out, std::regex(std::string("text ") + text + " [-0-9]"))) << text << "\n" << run.out;
+    server.Stop();  // joins the session, whose results are read below
+    EXPECT_EQ(server.Connections(), 1);
+    EXPECT_EQ(host, "127.0.0.1:" + std::to_string(server.Port()));
+    EXPECT_EQ(reply, ".");
+}
+
+TEST(FeedThroughTheHost, AMalformedCombatantAndACloseFrameEachEndAnAttemptWithOneLine)
+{
+    std::atomic<int> sessions{0};
+    MeterServer server(0, [&](MeterSession& session) {
+        if (++sessions == 1)
+        {
+            session.SendText(R"({"type":"broadcast","msgtype":"CombatData","msg":{"Combatant":{"x":"oops"}}})");
+            session.Read();  // fails once the module drops the connection
+            return;
+        }
+        session.Close(1000);
+    });
+    HostDirectory directory;
+    WritePort(directory, server.Port());
+    // The second attempt starts 5 s after the first ended; the stop lands in the next pause.
+    const HostRun run = directory.Run({ "init", "sleep=5600", "frames=3", "uninit-timed", "unload" });
+    ExpectQuickStops(run, 1);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+    EXPECT_EQ(server.Connections(), 2);
+}
+
+TEST(FeedThroughTheHost, StopsFromThePauseAfterARefusedConnection)
+{
+    RefusingPort refusing;
+    HostDirectory directory;
+    WritePort(directory, refusing.Port());
+    const HostRun run = directory.Run({ "init", "sleep=300", "uninit-timed", "unload" });
+    ExpectQuickStops(run, 1);
+    // One line for the refused attempt, nothing from the stop.
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+TEST(FeedThroughTheHost, StopsWhileConnectingAndDuringAnUnansweredHandshake)
+{
+    net::io_context io;
+    tcp::acceptor listener(io, tcp::endpoint(net::ip::make_address("127.0.0.1"), 0));
+    listener.listen(0);
+    std::vector<std::unique_ptr<tcp::socket>> fillers;
+    for (int i = 0; i < 4; ++i)
+    {
+        fillers.push_back(std::make_unique<tcp::socket>(io));
+        fillers.back()->async_connect(listener.local_endpoint(), [](const boost::system::error_code&) {});
+    }
+    MeterServer mute(0, [](MeterSession&) {}, false);
+
+    for (const unsigned short port : { listener.local_endpoint().port(), mute.Port() })
+    {
+        HostDirectory directory;
+        WritePort(directory, port);
+        const HostRun run = directory.Run({ "init", "sleep=300", "uninit-timed", "unload" });
+        ExpectQuickStops(run, 1);
+        EXPECT_EQ(run.err, "");
+    }
+    EXPECT_EQ(mute.Connections(), 1);
+}
+
+TEST(FeedThroughTheHost, ManyLoadStopUnloadCyclesRunCleanly)
+{
+    MeterServer server(0, [](MeterSession& session) {
+        for (int i = 0; session.Sleep(1ms); ++i)
+            session.SendText(R"({"type":"broadcast","msgtype":"CombatData","msg":{"Encounter":{"CurrentZoneName":"Loop"},"Combatant":{"a":{"encdps":")" +
+                             std::to_string(i) + R"("}}}})");
+    });
+    HostDirectory directory;
+    WritePort(directory, server.Port());
+    std::vector<std::string> steps;
+    const int cycles = 25;
+    for (int i = 0; i < cycles; ++i)
+    {
+        if (i)
+            steps.push_back("load");
+        for (const char* step : { "init", "frames=2", "sleep=20", "frames=2", "uninit-timed", "unload" })
+            steps.push_back(step);
+    }
+    const HostRun run = directory.Run(steps);
+    ExpectQuickStops(run, cycles);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(server.Connections(), cycles);
+}
+} // namespace

@@ -1,0 +1,419 @@
+// The feed worker in this process against the scriptable meter server on ephemeral ports:
+// keep-alives, decoding, failures, reconnection after the pause, the port change and the stop.
+#include "feed/feed_worker.h"
+#include "feed/refusing_port.h"
+#include "feed/stderr_capture.h"
+#include "feed/table_snapshot.h"
+#include "meter_server/meter_server.h"
+
+#include <boost/asio/ip/tcp.hpp>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <memory>
+#include <thread>
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace
+{
+std::string Broadcast(const std::string& zone, const std::string& name, const std::string& dps)
+{
+    return R"({"type":"broadcast","msgtype":"CombatData","msg":{"Encounter":{"CurrentZoneName":")" + zone +
+           R"("},"Combatant":{")" + name + R"(":{"name":")" + name + R"(","Job":"Pld","encdps":")" + dps + R"("}}}})";
+}
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (!condition())
+    {
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+void SetPort(const std::string& port)
+{
+    std::lock_guard<boost::mutex> lock(TableLock);
+    std::memset(PortBuffer, 0, sizeof(PortBuffer));
+    std::memcpy(PortBuffer, port.data(), port.size());
+}
+
+#if defined(__linux__)
+// This process's sockets in the SYN-SENT state towards 127.0.0.1:port, from /proc/net/tcp and
+// the socket inodes among /proc/self/fd (other tests may connect to a reused port meanwhile).
+int ConnectingSocketsTo(unsigned short port)
+{
+    std::set<std::string> own_inodes;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+    {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (!error && target.rfind("socket:[", 0) == 0)
+            own_inodes.insert(target.substr(8, target.size() - 9));
+    }
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);
+    char remote[32];
+    std::snprintf(remote, sizeof(remote), "0100007F:%04X", port);
+    int count = 0;
+    while (std::getline(table, line))
+    {
+        std::istringstream fields(line);
+        std::string slot, local, remote_address, state, queues, timer, retransmits, uid, timeout, inode;
+        fields >> slot >> local >> remote_address >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+        count += remote_address == remote && state == "02" && own_inodes.count(inode);
+    }
+    return count;
+}
+#endif
+
+class FeedWorkerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureDefaultColumns();
+        SetTable({});
+    }
+    // The worker is stopped before the servers go, so no session waits on a live client.
+    void TearDown() override
+    {
+        StopFeedWorker();
+        servers_.clear();
+    }
+
+    MeterServer& Serve(SessionScript script, bool websocket = true, unsigned short port = 0)
+    {
+        servers_.push_back(std::make_unique<MeterServer>(port, std::move(script), websocket));
+        return *servers_.back();
+    }
+    void StartOn(unsigned short port)
+    {
+        SetPort(std::to_string(port));
+        StartFeedWorker();
+    }
+    // Stops the worker and tells how long the stop took.
+    std::chrono::milliseconds TimedStop()
+    {
+        const auto start = Clock::now();
+        StopFeedWorker();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    }
+    bool TableZoneIs(const std::string& zone, std::chrono::milliseconds timeout = 3s)
+    {
+        return WaitUntil([&] { return ReadTable().zone == zone; }, timeout);
+    }
+
+    StderrCapture                             errors_;
+    std::vector<std::unique_ptr<MeterServer>> servers_;
+};
+
+TEST_F(FeedWorkerTest, ABroadcastReachesTheTableOverTheHandshakeTheServerExpects)
+{
+    std::string host, target;
+    std::atomic<bool> seen{false};
+    MeterServer& server = Serve([&](MeterSession& session) {
+        host = session.RequestHost();
+        target = session.RequestTarget();
+        seen = true;
+        session.SendText(Broadcast("Arena", "YOU", "123.5"));
+        session.StaySilent();
+    });
+    StartOn(server.Port());
+    ASSERT_TRUE(TableZoneIs("Arena"));
+    const TableSnapshot table = ReadTable();
+    ASSERT_EQ(table.rows.size(), 1u);
+    EXPECT_EQ(table.rows[0][1], "YOU");
+    EXPECT_EQ(table.maximum, 123.5f);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(host, "127.0.0.1:" + std::to_string(server.Port()));
+    EXPECT_EQ(target, "/MiniParse");
+    EXPECT_TRUE(errors_.Lines().empty());
+}
+
+TEST_F(FeedWorkerTest, OneByteMessagesAreAnsweredAndNotDecodedOthersAreDecodedNotAnswered)
+{
+    std::vector<std::string> replies;
+    std::atomic<bool> dropped{false};
+    MeterServer& server = Serve([&](MeterSession& session) {
+        session.SendText("5");          // decoded, a bare number would end the connection
+        replies.push_back(session.Read());
+        session.SendBinary("[");
+        replies.push_back(session.Read());
+        session.SendText("");           // decoded as not JSON: no answer, the next reply is for "k"
+        session.SendText("ab");
+        session.SendText("k");
+        replies.push_back(session.Read());
+        session.SendText("[]");         // two bytes, decoded: a root array ends the connection
+        try
+        {
+            session.Read();
+        }
+        catch (const std::exception&)
+        {
+            dropped = true;
+        }
+    });
+    StartOn(server.Port());
+    ASSERT_TRUE(WaitUntil([&] { return dropped.load(); }, 3s));
+    EXPECT_EQ(replies, (std::vector<std::string>{ ".", ".", "." }));
+    EXPECT_TRUE(ReadTable().rows.empty());
+    EXPECT_TRUE(WaitUntil([&] { return errors_.Lines().size() == 1; }, 1s));
+}
+
+TEST_F(FeedWorkerTest, ACloseFrameIsReportedOnceAndTheWorkerReconnectsAfterThePauseKeepingTheRows)
+{
+    std::atomic<int> sessions{0};
+    std::atomic<Clock::rep> closed_at{0}, reconnected_at{0};
+    MeterServer& server = Serve([&](MeterSession& session) {
+        if (++sessions == 1)
+        {
+            session.SendText(Broadcast("First", "A", "10"));
+            session.Sleep(50ms);
+            session.Close(1000);
+            closed_at = Clock::now().time_since_epoch().count();
+            return;
+        }
+        reconnected_at = Clock::now().time_since_epoch().count();
+        session.SendText(Broadcast("Second", "B", "20"));
+        session.StaySilent();
+    });
+    StartOn(server.Port());
+    ASSERT_TRUE(TableZoneIs("First"));
+    ASSERT_TRUE(WaitUntil([&] { return errors_.Lines().size() == 1; }, 2s));
+    std::this_thread::sleep_for(3s);
+    EXPECT_EQ(server.Connections(), 1);
+    EXPECT_EQ(NamesAndValues(ReadTable().rows), (std::vector<std::string>{ "A=10" }));
+    ASSERT_TRUE(TableZoneIs("Second", 4s));
+    const auto pause = Clock::duration(reconnected_at - closed_at);
+    EXPECT_GE(pause, 4900ms);
+    EXPECT_LT(pause, 6000ms);
+    EXPECT_EQ(errors_.Lines().size(), 1u);
+}
+
+TEST_F(FeedWorkerTest, AMalformedCombatantDropsTheConnectionAndKeepsThePreviousRows)
+{
+    std::atomic<bool> dropped{false};
+    MeterServer& server = Serve([&](MeterSession& session) {
+        session.SendText(Broadcast("Before", "A", "10"));
+        session.SendText(R"({"type":"broadcast","msgtype":"CombatData","msg":{"Encounter":{"CurrentZoneName":"After"},"Combatant":{"x":"oops"}}})");
+        try
+        {
+            session.Read();
+        }
+        catch (const std::exception&)
+        {
+            dropped = true;
+        }
+    });
+    StartOn(server.Port());
+    ASSERT_TRUE(WaitUntil([&] { return dropped.load(); }, 3s));
+    const TableSnapshot table = ReadTable();
+    EXPECT_EQ(table.zone, "After");
+    EXPECT_EQ(NamesAndValues(table.rows), (std::vector<std::string>{ "A=10" }));
+    EXPECT_EQ(table.maximum, 10.0f);
+    ASSERT_TRUE(WaitUntil([&] { return errors_.Lines().size() == 1; }, 1s));
+    EXPECT_EQ(server.Connections(), 1);
+}
+
+// What the client's WebSocket layer does with messages it must refuse.
+struct RefusalCase
+{
+    const char* what;
+    std::function<void(MeterSession&)> send;
+    int close_code;   // 0: the connection goes on and a keep-alive is answered
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+class FeedWorkerRefusalTest : public FeedWorkerTest, public testing::WithParamInterface<RefusalCase>
+{
+};
+
+TEST_P(FeedWorkerRefusalTest, EndsTheAttemptWithTheCloseCodeOrGoesOn)
+{
+    std::atomic<int> code{-1};
+    std::atomic<bool> done{false};
+    MeterServer& server = Serve([&](MeterSession& session) {
+        try
+        {
+            GetParam().send(session);
+            session.SendText("k");
+            code = session.Read() == "." ? 0 : -2;
+        }
+        catch (const std::exception&)
+        {
+            code = session.CloseCode();
+        }
+        done = true;
+        session.StaySilent();
+    });
+    StartOn(server.Port());
+    ASSERT_TRUE(WaitUntil([&] { return done.load(); }, 10s));
+    EXPECT_EQ(code, GetParam().close_code);
+    if (GetParam().close_code)
+        EXPECT_TRUE(WaitUntil([&] { return errors_.Lines().size() == 1; }, 1s));
+    else
+        EXPECT_TRUE(errors_.Lines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, FeedWorkerRefusalTest, testing::Values(
+    RefusalCase{ "InvalidUtf8Text", [](MeterSession& s) { s.SendText("\xff\xfe{}"); }, 1007 },
+    RefusalCase{ "InvalidUtf8AsBinaryIsDecoded", [](MeterSession& s) { s.SendBinary("\xff\xfe{}"); }, 0 },
+    RefusalCase{ "ExactlySixteenMiB", [](MeterSession& s) { s.SendText(std::string(16u << 20, ' ')); }, 0 },
+    RefusalCase{ "OverSixteenMiB", [](MeterSession& s) { s.SendText(std::string((16u << 20) + 1, ' ')); }, 1009 }
+), [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.what); });
+
+TEST_F(FeedWorkerTest, ARefusedConnectionIsReportedAndRetriedAfterThePause)
+{
+    RefusingPort refusing;
+    const unsigned short port = refusing.Port();
+    StartOn(port);
+    ASSERT_TRUE(WaitUntil([&] { return errors_.Lines().size() == 1; }, 2s));
+    const auto refused_at = Clock::now();
+    refusing.Release();
+    MeterServer& server = Serve([](MeterSession& session) {
+        session.SendText(Broadcast("Late", "A", "1"));
+        session.StaySilent();
+    }, true, port);
+    ASSERT_TRUE(TableZoneIs("Late", 7s));
+    EXPECT_GE(Clock::now() - refused_at, 4800ms);
+    EXPECT_EQ(server.Connections(), 1);
+    EXPECT_EQ(errors_.Lines().size(), 1u);
+}
+
+TEST_F(FeedWorkerTest, AChangedPortIsUsedFromTheNextAttemptOn)
+{
+    MeterServer& second = Serve([](MeterSession& session) {
+        session.SendText(Broadcast("Second", "B", "2"));
+        session.StaySilent();
+    });
+    std::atomic<bool> port_changed{false};
+    MeterServer& first = Serve([&](MeterSession& session) {
+        session.SendText(Broadcast("First", "A", "1"));
+        // While this connection is open the new port has no effect on it.
+        SetPort(std::to_string(second.Port()));
+        port_changed = true;
+        session.Sleep(300ms);
+        session.SendText(Broadcast("First again", "A", "1"));
+        session.Sleep(100ms);
+        session.Reset();
+    });
+    StartOn(first.Port());
+    ASSERT_TRUE(TableZoneIs("First again"));
+    ASSERT_TRUE(TableZoneIs("Second", 7s));
+    EXPECT_EQ(first.Connections(), 1);
+    EXPECT_EQ(second.Connections(), 1);
+}
+
+// Ports the resolver or the connect refuses: one line per attempt, nothing connects.
+TEST_F(FeedWorkerTest, AnEmptyOrUnknownPortFailsEachAttemptWithOneLine)
+{
+    for (const std::string port : { "", "1.5" })
+    {
+        SetPort(port);
+        StartFeedWorker();
+        EXPECT_TRUE(WaitUntil([&] { return errors_.Lines().size() == 1; }, 2s)) << "port '" << port << "'";
+        StopFeedWorker();
+        EXPECT_EQ(errors_.Lines().size(), 1u) << errors_.Lines().back();
+        errors_.Clear();
+    }
+}
+
+// The stop, wherever the worker is: it returns within 200 ms and writes nothing.
+TEST_F(FeedWorkerTest, StopsFromAReadOfASilentServer)
+{
+    MeterServer& server = Serve([](MeterSession& session) {
+        session.SendText(Broadcast("Quiet", "A", "1"));
+        session.StaySilent();
+    });
+    StartOn(server.Port());
+    ASSERT_TRUE(TableZoneIs("Quiet"));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_LT(TimedStop(), 200ms);
+    EXPECT_TRUE(errors_.Lines().empty());
+    EXPECT_EQ(errors_.Pending(), "");
+}
+
+TEST_F(FeedWorkerTest, StopsFromAHandshakeTheServerNeverAnswers)
+{
+    MeterServer& server = Serve([](MeterSession&) {}, false);
+    StartOn(server.Port());
+    ASSERT_TRUE(server.WaitForConnections(1, 2s));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_LT(TimedStop(), 200ms);
+    EXPECT_TRUE(errors_.Lines().empty());
+}
+
+TEST_F(FeedWorkerTest, StopsFromThePause)
+{
+    RefusingPort refusing;
+    StartOn(refusing.Port());
+    ASSERT_TRUE(WaitUntil([&] { return errors_.Lines().size() == 1; }, 2s));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_LT(TimedStop(), 200ms);
+    EXPECT_EQ(errors_.Lines().size(), 1u);
+}
+
+TEST_F(FeedWorkerTest, StopsWhileConnecting)
+{
+    // A listener that never accepts, with its queue filled, leaves the next connect waiting.
+    namespace net = boost::asio;
+    using tcp = net::ip::tcp;
+    net::io_context io;
+    tcp::acceptor listener(io, tcp::endpoint(net::ip::make_address("127.0.0.1"), 0));
+    listener.listen(0);
+    std::vector<std::unique_ptr<tcp::socket>> fillers;
+    for (int i = 0; i < 4; ++i)
+    {
+        // Started and never completed: the io_context is not run.
+        fillers.push_back(std::make_unique<tcp::socket>(io));
+        fillers.back()->async_connect(listener.local_endpoint(), [](const boost::system::error_code&) {});
+    }
+#if defined(__linux__)
+    const int fillers_waiting = ConnectingSocketsTo(listener.local_endpoint().port());
+#endif
+    StartOn(listener.local_endpoint().port());
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(errors_.Lines().empty()) << "the connect did not block: " << errors_.Lines().front();
+#if defined(__linux__)
+    EXPECT_EQ(ConnectingSocketsTo(listener.local_endpoint().port()), fillers_waiting + 1) << "the worker is not connecting";
+#endif
+    EXPECT_LT(TimedStop(), 200ms);
+    EXPECT_TRUE(errors_.Lines().empty());
+}
+
+TEST_F(FeedWorkerTest, StopsWhileDecodingAFastStreamAndRestartsCleanly)
+{
+    MeterServer& server = Serve([](MeterSession& session) {
+        for (int i = 0; session.Sleep(0ms); ++i)
+            session.SendText(Broadcast("Stream", "A", std::to_string(i)));
+    });
+    for (int round = 0; round < 10; ++round)
+    {
+        SetTable({});
+        StartOn(server.Port());
+        ASSERT_TRUE(TableZoneIs("Stream"));
+        std::this_thread::sleep_for(20ms);
+        EXPECT_LT(TimedStop(), 200ms) << "round " << round;
+    }
+    EXPECT_TRUE(errors_.Lines().empty());
+}
+} // namespace
