@@ -2,6 +2,7 @@
 // reaches the window, keep-alives are answered, and ModUnInit stops the worker within 200 ms wherever it is, so that the
 // library unloads at once, also over many load/stop/unload cycles.
 #include "feed/refusing_port.h"
+#include "feed/stalled_listener.h"
 #include "meter_server/meter_server.h"
 #include "support/host_process.h"
 
@@ -101,18 +102,10 @@ TEST(FeedThroughTheHost, StopsFromThePauseAfterARefusedConnection)
 
 TEST(FeedThroughTheHost, StopsWhileConnectingAndDuringAnUnansweredHandshake)
 {
-    net::io_context io;
-    tcp::acceptor listener(io, tcp::endpoint(net::ip::make_address("127.0.0.1"), 0));
-    listener.listen(0);
-    std::vector<std::unique_ptr<tcp::socket>> fillers;
-    for (int i = 0; i < 4; ++i)
-    {
-        fillers.push_back(std::make_unique<tcp::socket>(io));
-        fillers.back()->async_connect(listener.local_endpoint(), [](const boost::system::error_code&) {});
-    }
+    StalledListener listener;
     MeterServer mute(0, [](MeterSession&) {}, false);
 
-    for (const unsigned short port : { listener.local_endpoint().port(), mute.Port() })
+    for (const unsigned short port : { listener.Port(), mute.Port() })
     {
         HostDirectory directory;
         WritePort(directory, port);

@@ -2,6 +2,7 @@
 // keep-alives, decoding, failures, reconnection after the pause, the port change and the stop.
 #include "feed/feed_worker.h"
 #include "feed/refusing_port.h"
+#include "feed/stalled_listener.h"
 #include "feed/stderr_capture.h"
 #include "feed/table_snapshot.h"
 #include "meter_server/meter_server.h"
@@ -374,27 +375,15 @@ TEST_F(FeedWorkerTest, StopsFromThePause)
 
 TEST_F(FeedWorkerTest, StopsWhileConnecting)
 {
-    // A listener that never accepts, with its queue filled, leaves the next connect waiting.
-    namespace net = boost::asio;
-    using tcp = net::ip::tcp;
-    net::io_context io;
-    tcp::acceptor listener(io, tcp::endpoint(net::ip::make_address("127.0.0.1"), 0));
-    listener.listen(0);
-    std::vector<std::unique_ptr<tcp::socket>> fillers;
-    for (int i = 0; i < 4; ++i)
-    {
-        // Started and never completed: the io_context is not run.
-        fillers.push_back(std::make_unique<tcp::socket>(io));
-        fillers.back()->async_connect(listener.local_endpoint(), [](const boost::system::error_code&) {});
-    }
+    StalledListener listener;
 #if defined(__linux__)
-    const int fillers_waiting = ConnectingSocketsTo(listener.local_endpoint().port());
+    const int fillers_waiting = ConnectingSocketsTo(listener.Port());
 #endif
-    StartOn(listener.local_endpoint().port());
+    StartOn(listener.Port());
     std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(errors_.Lines().empty()) << "the connect did not block: " << errors_.Lines().front();
 #if defined(__linux__)
-    EXPECT_EQ(ConnectingSocketsTo(listener.local_endpoint().port()), fillers_waiting + 1) << "the worker is not connecting";
+    EXPECT_EQ(ConnectingSocketsTo(listener.Port()), fillers_waiting + 1) << "the worker is not connecting";
 #endif
     EXPECT_LT(TimedStop(), 200ms);
     EXPECT_TRUE(errors_.Lines().empty());

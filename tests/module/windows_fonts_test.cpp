@@ -50,23 +50,13 @@ private:
     fs::path target_;
 };
 
-std::vector<std::string> FontLines(const std::string& out)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(out);
-    for (std::string line; std::getline(stream, line);)
-        if (line.rfind("font ", 0) == 0)
-            lines.push_back(line);
-    return lines;
-}
-
 // Runs the host and checks its font configurations against `expected`, each line by its start.
 void ExpectFonts(const HostDirectory& directory, const std::vector<std::string>& expected)
 {
     const HostRun run = directory.Run({ "init", "fonts", "frames=2", "uninit", "unload" });
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_NE(run.out.find("ModRender 0"), std::string::npos) << run.out;  // the atlas was built and drawn with
-    const std::vector<std::string> lines = FontLines(run.out);
+    const std::vector<std::string> lines = LinesStartingWith(run.out, "font ");
     ASSERT_EQ(lines.size(), expected.size()) << run.out;
     for (size_t i = 0; i < lines.size(); ++i)
         EXPECT_EQ(lines[i].compare(0, expected[i].size(), expected[i]), 0) << lines[i] << "\nexpected " << expected[i];

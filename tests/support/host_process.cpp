@@ -127,6 +127,16 @@ std::string WithoutRefusedConnections(const std::string& err)
     return kept;
 }
 
+std::vector<std::string> LinesStartingWith(const std::string& out, const std::string& prefix)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(out);
+    for (std::string line; std::getline(stream, line);)
+        if (line.rfind(prefix, 0) == 0)
+            lines.push_back(line);
+    return lines;
+}
+
 std::string ReadFile(const fs::path& path)
 {
     std::ifstream stream(path, std::ios::binary);

@@ -32,6 +32,9 @@ private:
 // nothing listens on the module's default port, so every run may hold such a line.
 std::string WithoutRefusedConnections(const std::string& err);
 
+// The lines of a host's output that start with prefix, such as the "font " lines of the fonts step.
+std::vector<std::string> LinesStartingWith(const std::string& out, const std::string& prefix);
+
 std::string ReadFile(const std::filesystem::path& path);
 // The bytes that a text-mode write of `text` leaves in a file here: CR LF for each "\n" on Windows.
 std::string TextFileBytes(const std::string& text);

@@ -27,16 +27,6 @@ const std::string Korean = "ranges=0020-00FF,3131-3163,AC00-D7A3,FFFD-FFFD";
 // The stand-in Fonts directory beside the executable exists only on POSIX; on Windows the
 // candidates are in the real Windows Fonts directory (tests/module/windows_fonts_test.cpp).
 #if !defined(_WIN32)
-std::vector<std::string> FontLines(const std::string& out)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(out);
-    for (std::string line; std::getline(stream, line);)
-        if (line.rfind("font ", 0) == 0)
-            lines.push_back(line);
-    return lines;
-}
-
 TEST(OverlayFonts, CandidatesAreAddedInOrderAsTheyExist)
 {
     struct Placed { fs::path source; const char* target; };
@@ -77,7 +67,7 @@ TEST(OverlayFonts, CandidatesAreAddedInOrderAsTheyExist)
         ASSERT_EQ(run.exit_code, 0) << run.err;
         EXPECT_EQ(WithoutRefusedConnections(run.err), "");
         EXPECT_NE(run.out.find("ModRender 0"), std::string::npos);  // the host built the atlas and drew with it
-        const std::vector<std::string> lines = FontLines(run.out);
+        const std::vector<std::string> lines = LinesStartingWith(run.out, "font ");
         ASSERT_EQ(lines.size(), c.fonts.size()) << run.out;
         for (size_t i = 0; i < lines.size(); ++i)
             EXPECT_EQ(lines[i].compare(0, c.fonts[i].size(), c.fonts[i]), 0) << lines[i] << "\nexpected " << c.fonts[i];
