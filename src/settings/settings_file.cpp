@@ -63,6 +63,11 @@ void LoadSettingsFrom(const fs::path& file)
         std::ifstream stream(file);  // a missing file reads as the empty text
         text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
     }
+    ApplySettingsText(text);
+}
+
+void ApplySettingsText(const std::string& text)
+{
     bool parsed = false;
     const Json::Value root = ParseSettings(text, &parsed);
     if (!parsed)

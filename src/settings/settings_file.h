@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 // "<executable directory>/mod.json"; the bare "mod.json" when the executable path is unknown.
 std::filesystem::path SettingsFilePath();
@@ -12,6 +13,8 @@ std::filesystem::path SettingsFilePath();
 // ModInit's catch-all to swallow.
 void LoadSettings();
 void LoadSettingsFrom(const std::filesystem::path& file);
+// The same for the file's text; text that is not JSON changes nothing.
+void ApplySettingsText(const std::string& text);
 
 // Writes the current preferences and colours. The text goes to a temporary file that then
 // replaces mod.json, so a failure leaves the old file exactly as it was; nothing is reported.

@@ -92,7 +92,11 @@ void DrawHeader(MeterTableData& table, int32_t shown)
         }
         else
         {
-            ImGui::Text(table.columns[i].title.c_str());  // a format: "D%%" shows D%
+            // The titles are formats of our own column list ("D%%" shows D%), never outside text.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
+            ImGui::Text(table.columns[i].title.c_str());
+#pragma GCC diagnostic pop
         }
         ImGui::NextColumn();
     }

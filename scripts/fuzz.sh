@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Fuzzes the two readers of outside input, the combat message decoder and the mod.json load,
+# with libFuzzer under AddressSanitizer and UBSan (preset `fuzz`, clang). Each runs for
+# QUMO_FUZZ_SECONDS (default 60) from the test fixtures as seeds; a finding fails the run and
+# leaves its input in build/fuzz/findings.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+missing=()
+for package in clang libclang-rt-14-dev; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  apt-get update
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$(nproc)"
+
+seconds=${QUMO_FUZZ_SECONDS:-60}
+findings=build/fuzz/findings
+mkdir -p "$findings"
+run() {  # fuzzer, seed files...
+  local name=$1 corpus=build/fuzz/corpus-$1
+  shift
+  mkdir -p "$corpus"
+  cp "$@" "$corpus/"
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    "build/fuzz/tools/qumo_fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+      -max_len=65536 -artifact_prefix="$findings/$name-" "$corpus"
+}
+run decoder tests/fixtures/feed/*.json
+run settings tests/fixtures/mod_default.json

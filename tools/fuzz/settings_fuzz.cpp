@@ -1,0 +1,32 @@
+// libFuzzer target: any mod.json text through the settings load, then a save of what was
+// loaded; the load's errors are swallowed as ModInit swallows them. The loaded values must stay
+// within what the rest of the module relies on.
+#include "module/module_state.h"
+#include "settings/color_map.h"
+#include "settings/settings_file.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    column_max = 3;
+    std::strcpy(PortBuffer, DefaultPort);
+    ColorMap.clear();
+    AddDefaultColors();
+    try
+    {
+        ApplySettingsText(std::string(reinterpret_cast<const char*>(data), size));
+    }
+    catch (...)
+    {
+    }
+    if (column_max < 0 || column_max > 9 || std::memchr(PortBuffer, '\0', sizeof(PortBuffer)) == nullptr)
+        __builtin_trap();
+    const std::string saved = SettingsText();
+    if (saved.empty() || saved.back() != '\n')
+        __builtin_trap();
+    return 0;
+}
