@@ -4,6 +4,7 @@
 #include "feed/table_snapshot.h"
 #include "meter_server/meter_server.h"
 #include "settings/color_map.h"
+#include "support/headless_context.h"
 #include "view/overlay_window.h"
 
 #include <imgui.h>
@@ -29,13 +30,7 @@ TEST(FeedAndFrames, FramesDrawWhileTheWorkerDecodesAFastStream)
 {
     EnsureDefaultColumns();
     AddDefaultColors();
-    ImGuiContext* context = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(800.0f, 600.0f);
-    io.IniFilename = nullptr;
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    ImGuiContext* context = CreateHeadlessContext(800.0f, 600.0f);
 
     MeterServer server(0, [](MeterSession& session) {
         for (int tick = 0; session.Sleep(std::chrono::milliseconds(0)); ++tick)
@@ -57,7 +52,7 @@ TEST(FeedAndFrames, FramesDrawWhileTheWorkerDecodesAFastStream)
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
     while (std::chrono::steady_clock::now() < end)
     {
-        io.DeltaTime = 1.0f / 60.0f;
+        ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
         ImGui::NewFrame();
         DrawOverlayFrame();
         ImGui::Render();

@@ -2,6 +2,8 @@
 // commands of Dear ImGui's own clipped-text drawing (shadow pushed black, then the text).
 #include "view/cell_text.h"
 
+#include "support/headless_context.h"
+
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -40,13 +42,7 @@ class CellTextTest : public ::testing::TestWithParam<CellCase>
 protected:
     void SetUp() override
     {
-        context_ = ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = ImVec2(800.0f, 600.0f);
-        io.IniFilename = nullptr;
-        unsigned char* pixels = nullptr;
-        int width = 0, height = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+        context_ = CreateHeadlessContext(800.0f, 600.0f);
     }
     void TearDown() override { ImGui::DestroyContext(context_); }
 

@@ -3,20 +3,15 @@
 
 #include "module/module_state.h"
 #include "settings/color_map.h"
+#include "support/headless_context.h"
 #include "view/overlay_window.h"
 
 #include <cstring>
 
 void OverlayFrameTest::SetUp()
 {
-    context_ = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(1280.0f, 720.0f);
-    io.IniFilename = nullptr;
+    context_ = CreateHeadlessContext(1280.0f, 720.0f);
     ImGui::GetStyle().AntiAliasedLines = false;
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
 
     opacity = 100;
     show_name = true;
