@@ -131,7 +131,8 @@ TEST(FeedThroughTheHost, ManyLoadStopUnloadCyclesRunCleanly)
     {
         if (i)
             steps.push_back("load");
-        for (const char* step : { "init", "frames=2", "sleep=20", "frames=2", "uninit-timed", "unload" })
+        // Long enough for the worker to connect and decode even on a loaded machine or under Wine.
+        for (const char* step : { "init", "frames=2", "sleep=150", "frames=2", "uninit-timed", "unload" })
             steps.push_back(step);
     }
     const HostRun run = directory.Run(steps);

@@ -136,6 +136,8 @@ TEST_F(FeedWorkerTest, ABroadcastReachesTheTableOverTheHandshakeTheServerExpects
     });
     StartOn(server.Port());
     ASSERT_TRUE(TableZoneIs("Arena"));
+    // The zone is published a moment before the rows.
+    WaitUntil([&] { return !ReadTable().rows.empty(); }, 3s);
     const TableSnapshot table = ReadTable();
     ASSERT_EQ(table.rows.size(), 1u);
     EXPECT_EQ(table.rows[0][1], "YOU");

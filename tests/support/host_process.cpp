@@ -64,9 +64,17 @@ int RunProcess(const std::wstring& command, const fs::path& directory, const fs:
     startup.hStdOutput = out_file;
     startup.hStdError = err_file;
     PROCESS_INFORMATION process = {};
-    std::wstring command_line = command;  // CreateProcessW may write into its command line
-    const BOOL started = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                        directory.wstring().c_str(), &startup, &process);
+    // Under Wine a process start now and then fails while many test programs start at once; it
+    // is tried again, since the start itself is not what the tests are about.
+    BOOL started = FALSE;
+    for (int attempt = 0; attempt < 5 && !started; ++attempt)
+    {
+        if (attempt > 0)
+            Sleep(200);
+        std::wstring command_line = command;  // CreateProcessW may write into its command line
+        started = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                 directory.wstring().c_str(), &startup, &process);
+    }
     CloseHandle(out_file);
     CloseHandle(err_file);
     if (!started)
