@@ -1,9 +1,9 @@
 // The feed through the real module in the test host: the port comes from mod.json, a broadcast
 // reaches the window, keep-alives are answered, and ModUnInit stops the worker within 200 ms wherever it is, so that the
 // library unloads at once, also over many load/stop/unload cycles.
-#include "feed/refusing_port.h"
-#include "feed/stalled_listener.h"
 #include "meter_server/meter_server.h"
+#include "meter_server/refusing_port.h"
+#include "meter_server/stalled_listener.h"
 #include "support/host_process.h"
 
 #include <boost/asio/ip/tcp.hpp>

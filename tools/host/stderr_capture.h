@@ -1,4 +1,4 @@
-// Captures what the feed worker writes to std::cerr, from any thread, as lines.
+// Captures what is written to std::cerr, from any thread, as lines.
 #pragma once
 
 #include <iostream>
