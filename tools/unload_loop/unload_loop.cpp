@@ -87,9 +87,9 @@ void OnCycleDeadline(int)
 
 struct Loop
 {
-    fs::path              module;
-    fs::path              settings;
-    StderrCapture         errors;  // the worker reports failed attempts on std::cerr
+    fs::path                 module;
+    fs::path                 settings;
+    StderrCapture            errors;    // the worker reports failed attempts on std::cerr
     std::vector<std::string> failures;  // of the current cycle
 };
 Loop Run;
