@@ -33,10 +33,10 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr int FramesPerCycle = 3;
-constexpr auto StopLimit = 200ms;            // ModUnInit stops the worker within this, wherever it is
-constexpr auto StateTimeout = 5s;            // for the worker to reach the cycle's state
-constexpr unsigned CycleDeadlineSeconds = 30; // a cycle still running by then hangs
-constexpr auto SettleTime = 50ms;            // for a blocking call to be entered after its cause
+constexpr auto StopLimit = 200ms;              // ModUnInit stops the worker within this, wherever it is
+constexpr auto StateTimeout = 5s;              // for the worker to reach the cycle's state
+constexpr unsigned CycleDeadlineSeconds = 30;  // a cycle still running by then hangs
+constexpr auto SettleTime = 50ms;              // for a blocking call to be entered after its cause
 
 enum WorkerState { Connected, Pausing, Connecting };
 constexpr int StateCount = 3;
@@ -148,14 +148,15 @@ Clock::duration CycleIn(WorkerState state)
     {
     case Connected:
     {
-        // The script starts once the server has completed the handshake; the worker then reads.
+        // The script starts once the server has completed the handshake (so the connection was
+        // accepted); the worker then reads.
         std::atomic<bool> handshaken{false};
         MeterServer server(0, [&](MeterSession& session) {
             handshaken = true;
             session.StaySilent();
         });
         return Cycle(server.Port(), [&] {
-            const bool connected = server.WaitForConnections(1, StateTimeout) && WaitUntil([&] { return handshaken.load(); }, StateTimeout);
+            const bool connected = WaitUntil([&] { return handshaken.load(); }, StateTimeout);
             std::this_thread::sleep_for(SettleTime);
             return connected;
         }, 0);
