@@ -15,3 +15,9 @@ if(QUMO_SANITIZE)
     target_compile_options(qumo_sanitizers INTERFACE -Wno-tsan)
   endif()
 endif()
+
+# libFuzzer steers by the coverage of the code under test, so our libraries get its coverage
+# instrumentation too; only the fuzz targets link libFuzzer itself.
+if(QUMO_BUILD_FUZZERS)
+  target_compile_options(qumo_sanitizers INTERFACE -fsanitize=fuzzer-no-link)
+endif()
