@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Fuzzes the two readers of outside input, the combat message decoder and the mod.json load,
-# with libFuzzer under AddressSanitizer and UBSan (preset `fuzz`, clang). Each runs for
-# QUMO_FUZZ_SECONDS (default 60) from the test fixtures as seeds; a finding fails the run and
-# leaves its input in build/fuzz/findings.
+# Fuzzes the readers of outside input, the combat message decoder, the mod.json load and colour
+# texts, with libFuzzer under AddressSanitizer and UBSan (preset `fuzz`, clang). Each runs for
+# QUMO_FUZZ_SECONDS (default 60) from its seed corpus in tools/fuzz/corpus (and what earlier runs
+# found, kept in build/fuzz/corpus-*) with its dictionary. A finding fails the run and leaves its
+# input in build/fuzz/findings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,14 +23,15 @@ cmake --build --preset fuzz -j "$(nproc)"
 seconds=${QUMO_FUZZ_SECONDS:-60}
 findings=build/fuzz/findings
 mkdir -p "$findings"
-run() {  # fuzzer, seed files...
+run() {  # fuzzer, longest input
   local name=$1 corpus=build/fuzz/corpus-$1
-  shift
   mkdir -p "$corpus"
-  cp "$@" "$corpus/"
+  echo "fuzzing $name for $seconds s"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     "build/fuzz/tools/qumo_fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
-      -max_len=65536 -artifact_prefix="$findings/$name-" "$corpus"
+      -max_len="$2" -dict="tools/fuzz/$name.dict" -print_final_stats=1 -artifact_prefix="$findings/$name-" \
+      "$corpus" "tools/fuzz/corpus/$name"
 }
-run decoder tests/fixtures/feed/*.json
-run settings tests/fixtures/mod_default.json
+run decoder 65536
+run settings 65536
+run color 256

@@ -47,9 +47,11 @@ void SortRowsByValue(std::vector<MeterRow>& rows)
 
 void DecodeCombatMessage(const std::string& message)
 {
+    // Comments are accepted but not collected: collecting them takes the reader quadratic time
+    // over comments that follow a value on one line, and the decoder never reads them.
     Json::Value root;
     Json::Reader reader;
-    if (!reader.parse(message, root))
+    if (!reader.parse(message, root, false))
         return;
     if (root["type"].asString() != "broadcast")
         return;

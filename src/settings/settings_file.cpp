@@ -23,11 +23,13 @@ constexpr int32_t ColumnCount = 9;
 
 // Comments allowed and any value accepted as the root. A trailing comma stays an error; a leading
 // UTF-8 byte order mark, as some editors write one, is skipped rather than costing every setting.
+// Comments are not collected: nothing reads them, and collecting takes the reader quadratic time
+// over comments that follow a value on one line, which would stall the game while it starts.
 Json::Value ParseSettings(const std::string& text, bool* parsed)
 {
     Json::CharReaderBuilder builder;
     builder["allowComments"] = true;
-    builder["collectComments"] = true;
+    builder["collectComments"] = false;
     builder["strictRoot"] = false;
     builder["allowTrailingCommas"] = false;
     builder["skipBom"] = true;

@@ -3,6 +3,8 @@
 // call, so no style colour is pushed per cell. Runs on the host's thread.
 #include "view/cell_text.h"
 
+#include "view/drawn_text_end.h"
+
 #include <imgui_internal.h>
 
 namespace
@@ -31,6 +33,7 @@ CellTextColors CurrentCellTextColors()
 void DrawShadowedCellText(const ImVec2& p, float width, float height, const char* begin, const char* end,
                           const ImVec2& align, const CellTextColors& colors)
 {
+    end = DrawnTextEnd(begin, end);
     const char* display_end = ImGui::FindRenderedTextEnd(begin, end);
     if (display_end == begin)
         return;

@@ -13,7 +13,7 @@ struct CellTextColors
 
 CellTextColors CurrentCellTextColors();
 
-// Draws the text up to a "##" in the box from p to (p.x + width, p.y + height) with the given
+// Draws the text (its drawn part, see drawn_text_end.h) up to a "##" in the box from p to (p.x + width, p.y + height) with the given
 // alignment, after its shadow in the same box moved by (+1, +1). The vertices are those of
 // Dear ImGui's clipped-text drawing; the text is measured once for both.
 void DrawShadowedCellText(const ImVec2& p, float width, float height, const char* begin, const char* end,

@@ -5,6 +5,7 @@
 #include "module/module_state.h"
 #include "module/run_counters.h"
 #include "view/meter_table.h"
+#include "view/drawn_text_end.h"
 #include "view/meter_table_draw.h"
 
 #include <imgui.h>
@@ -64,7 +65,7 @@ void DrawFrame(FrameScope& scope)
     scope.window_begun = true;
 
     LockTable(scope.table_lock);
-    ImGui::TextUnformatted(ZoneName.data(), ZoneName.data() + ZoneName.size());
+    ImGui::TextUnformatted(ZoneName.data(), DrawnTextEnd(ZoneName.data(), ZoneName.data() + ZoneName.size()));
     DrawPreferences(pending_column_max);
     ImGui::Separator();
     DrawMeterTable(MeterTable);

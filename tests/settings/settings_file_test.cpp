@@ -221,3 +221,62 @@ TEST_F(SettingsFile, FailedSaveLeavesTheOldFileUntouched)
     }
 #endif
 }
+
+// Files built to hurt: huge, deep, long-winded. Each loads what it holds, or nothing, and the next
+// save writes a file of ordinary size.
+TEST_F(SettingsFile, HugeFilesLoadWhatTheyHold)
+{
+    const std::string junk(10 * 1024 * 1024, 'j');
+    Load("{\"opacity\": 40, \"junk\": \"" + junk + "\", \"websocket_port\": \"" + std::string(10000, '7') +
+         "\", \"color_map\": {\"Big\": \"00ff00\"}}");
+    EXPECT_EQ(opacity, 40);
+    EXPECT_EQ(std::string(PortBuffer), std::string(sizeof(PortBuffer) - 1, '7'));
+    EXPECT_EQ(Hex("Big"), "00FF00");
+    SaveSettingsTo(File());
+    EXPECT_LT(ReadFile(File()).size(), 4096u);
+
+    std::string colors = "{\"color_map\": {";
+    for (int i = 0; i < 100000; ++i)
+        colors += (i ? ",\"n" : "\"n") + std::to_string(i) + "\": \"" + (i % 2 ? "0a0B0c" : "ffeedd") + "\"";
+    SetUp();
+    Load(colors + "}}");
+    ASSERT_EQ(ColorMap.size(), 24u + 100000u);
+    EXPECT_EQ(Hex("n99999"), "0A0B0C");
+    const size_t loaded = ColorMap.size();
+    SaveSettingsTo(File());
+    const std::string saved = ReadFile(File());
+    SetUp();
+    WriteFile(File(), saved);
+    LoadSettingsFrom(File());
+    ASSERT_EQ(ColorMap.size(), loaded);
+    EXPECT_EQ(Hex("n0"), "FFEEDD");
+    EXPECT_EQ(Hex("n99999"), "0A0B0C");
+}
+
+TEST_F(SettingsFile, NestingBeyondTheReadersLimitLoadsNothing)
+{
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    for (const std::string& text : { deep, "{\"opacity\": 5, \"deep\": " + deep + "}", std::string(100000, '{') })
+    {
+        SetUp();
+        Load(text);
+        EXPECT_EQ(opacity, 100);
+        EXPECT_EQ(ColorMap.size(), 24u);
+    }
+}
+
+TEST_F(SettingsFile, AMebibyteOfCommentsChangesNothing)
+{
+    std::string inline_comments, line_comments;
+    while (inline_comments.size() < 1024 * 1024)
+        inline_comments += "/**/";
+    while (line_comments.size() < 1024 * 1024)
+        line_comments += "// my colours\n";
+    for (const std::string& comments : { inline_comments, line_comments })
+    {
+        SetUp();
+        Load(comments + "{\"opacity\": 41" + comments + ", \"color_map\": {\"Me\": \"123456\"" + comments + "}}" + comments);
+        EXPECT_EQ(opacity, 41);
+        EXPECT_EQ(Hex("Me"), "123456");
+    }
+}

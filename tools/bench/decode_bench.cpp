@@ -1,6 +1,8 @@
 // qumo_decode_bench: DecodeCombatMessage on a 24-combatant broadcast (about forty text fields per
 // combatant, as a meter server sends them) against a bare jsoncpp parse of the same text, in the
-// same run. Prints both times and the ratio decode / parse.
+// same run. Prints both times and the ratio decode / parse. Then the same broadcast with comments
+// after a value, from 64 KiB to 1 MiB of them, against a parse that collects comments: prints how
+// the time grows with the comments' size.
 #include "feed/combat_decoder.h"
 #include "view/meter_table.h"
 
@@ -52,7 +54,7 @@ void BM_JsonParse(benchmark::State& state)
     {
         Json::Value root;
         Json::Reader reader;
-        benchmark::DoNotOptimize(reader.parse(Message, root));
+        benchmark::DoNotOptimize(reader.parse(Message, root, false));  // as the decoder parses
         benchmark::DoNotOptimize(root);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Message.size()));
@@ -67,6 +69,40 @@ void BM_DecodeCombatMessage(benchmark::State& state)
 }
 BENCHMARK(BM_DecodeCombatMessage);
 
+// The broadcast with the given number of bytes of comments between two values on one line.
+std::string WithComments(int64_t bytes)
+{
+    std::string comments;
+    while (static_cast<int64_t>(comments.size()) < bytes)
+        comments += "/**/";
+    std::string message = Message;
+    message.insert(message.find(",\"msgtype\""), comments);
+    return message;
+}
+
+void BM_DecodeWithComments(benchmark::State& state)
+{
+    const std::string message = WithComments(state.range(0));
+    for (auto _ : state)
+        DecodeCombatMessage(message);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_DecodeWithComments)->Arg(64 << 10)->Arg(256 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The reference: a parse that collects the comments, on a sixteenth of the sizes.
+void BM_CollectingParseWithComments(benchmark::State& state)
+{
+    const std::string message = WithComments(state.range(0));
+    for (auto _ : state)
+    {
+        Json::Value root;
+        Json::Reader reader;
+        benchmark::DoNotOptimize(reader.parse(message, root, true));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_CollectingParseWithComments)->Arg(4 << 10)->Arg(16 << 10)->Arg(64 << 10)->Unit(benchmark::kMillisecond)->Complexity();
+
 // Keeps the console output and remembers each benchmark's time for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter
 {
@@ -77,7 +113,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean")
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+                times[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
     }
     std::map<std::string, double> times;
 };
@@ -93,9 +129,19 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const double parse = reporter.times["BM_JsonParse"], decode = reporter.times["BM_DecodeCombatMessage"];
+    const double parse = reporter.times["BM_JsonParse/"], decode = reporter.times["BM_DecodeCombatMessage/"];
     if (parse > 0 && decode > 0)
         std::printf("message %zu bytes, 24 combatants x %zu fields: parse %.1f us, decode %.1f us, ratio decode/parse %.3f (target <= 1.3)\n",
-                    Message.size(), sizeof(FieldNames) / sizeof(FieldNames[0]), parse / 1000.0, decode / 1000.0, decode / parse);
+                    Message.size(), sizeof(FieldNames) / sizeof(FieldNames[0]), parse * 1e6, decode * 1e6, decode / parse);
+    // Sixteen times the comments: linear time grows about 16 times, quadratic time about 256 times.
+    const double small = reporter.times["BM_DecodeWithComments/65536"], large = reporter.times["BM_DecodeWithComments/1048576"];
+    const double collecting_small = reporter.times["BM_CollectingParseWithComments/4096"];
+    const double collecting_large = reporter.times["BM_CollectingParseWithComments/65536"];
+    if (small > 0 && large > 0)
+        std::printf("comments 64 KiB -> 1 MiB: decode %.2f -> %.2f ms, growth %.1f (linear 16, quadratic 256)\n",
+                    small * 1e3, large * 1e3, large / small);
+    if (collecting_small > 0 && collecting_large > 0)
+        std::printf("comments 4 KiB -> 64 KiB: collecting parse %.2f -> %.2f ms, growth %.1f\n",
+                    collecting_small * 1e3, collecting_large * 1e3, collecting_large / collecting_small);
     return 0;
 }

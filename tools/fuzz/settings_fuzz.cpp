@@ -1,6 +1,6 @@
-// libFuzzer target: any mod.json text through the settings load, then a save of what was
-// loaded; the load's errors are swallowed as ModInit swallows them. The loaded values must stay
-// within what the rest of the module relies on.
+// libFuzzer target: any mod.json text through the settings load (the text that reading the file
+// hands it), then a save of what was loaded; the load's errors are swallowed as ModInit swallows
+// them. The loaded values must stay within what the rest of the module relies on.
 #include "module/module_state.h"
 #include "settings/color_map.h"
 #include "settings/settings_file.h"
