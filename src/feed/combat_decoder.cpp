@@ -2,6 +2,7 @@
 #include "feed/combat_decoder.h"
 
 #include "module/module_state.h"
+#include "module/run_counters.h"
 #include "view/meter_table.h"
 
 #include <json/json.h>
@@ -90,4 +91,5 @@ void DecodeCombatMessage(const std::string& message)
     std::lock_guard<boost::mutex> lock(TableLock);
     MeterTable.rows = std::move(rows);
     MeterTable.maximum = maximum;
+    CombatBroadcastsPublished.fetch_add(1, std::memory_order_relaxed);
 }

@@ -3,6 +3,7 @@
 #include "view/overlay_window.h"
 
 #include "module/module_state.h"
+#include "module/run_counters.h"
 #include "view/meter_table.h"
 #include "view/drawn_text_end.h"
 #include "view/meter_table_draw.h"
@@ -10,6 +11,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <mutex>
@@ -24,6 +26,16 @@ struct FrameScope
     bool                         window_begun = false;
     std::unique_lock<boost::mutex> table_lock{TableLock, std::defer_lock};
 };
+
+// Takes TableLock; only when the feed holds it are the two clock reads paid, to time the wait.
+void LockTable(std::unique_lock<boost::mutex>& table_lock)
+{
+    if (table_lock.try_lock())
+        return;
+    const auto start = std::chrono::steady_clock::now();
+    table_lock.lock();
+    RecordTableLockWait(std::chrono::steady_clock::now() - start);
+}
 
 void DrawPreferences(int32_t& pending_column_max)
 {
@@ -52,7 +64,7 @@ void DrawFrame(FrameScope& scope)
     ImGui::Begin(OverlayWindowTitle);
     scope.window_begun = true;
 
-    scope.table_lock.lock();
+    LockTable(scope.table_lock);
     ImGui::TextUnformatted(ZoneName.data(), DrawnTextEnd(ZoneName.data(), ZoneName.data() + ZoneName.size()));
     DrawPreferences(pending_column_max);
     ImGui::Separator();

@@ -22,6 +22,7 @@ struct HostState
     ModEntry      render = nullptr;
     ModEntry      uninit = nullptr;
     ImGuiContext* context = nullptr;
+    std::chrono::nanoseconds last_render_time{0};
 };
 HostState Host;
 
@@ -116,10 +117,17 @@ int HostFrame(float delta_seconds, void (*host_drawing)())
     ImGui::NewFrame();
     if (host_drawing)
         host_drawing();
+    const auto render_start = std::chrono::steady_clock::now();
     const int result = Host.render(Host.context);
+    Host.last_render_time = std::chrono::steady_clock::now() - render_start;
     ImGui::SetCurrentContext(Host.context);
     ImGui::Render();
     return result;
+}
+
+std::chrono::nanoseconds HostLastModRenderTime()
+{
+    return Host.last_render_time;
 }
 
 int HostModUnInit()

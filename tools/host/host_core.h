@@ -2,6 +2,7 @@
 // module by path, calls its three exports as the host does, and runs headless frames.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 struct ImGuiContext;
@@ -19,4 +20,6 @@ int HostModInit();
 // One frame: NewFrame, the host's own drawing (if any), ModRender, Render. The draw data stay
 // readable until the next frame.
 int HostFrame(float delta_seconds = 1.0f / 60.0f, void (*host_drawing)() = nullptr);
+// How long the ModRender call of the last HostFrame took, without NewFrame and Render around it.
+std::chrono::nanoseconds HostLastModRenderTime();
 int HostModUnInit();

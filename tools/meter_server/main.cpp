@@ -1,6 +1,6 @@
-// qumo_meter_server [--port N] [--interval MS]: the sample meter server. Plays the scripted
-// encounter to every client, one broadcast per interval, with a one-byte keep-alive now and then
-// whose "." answer it checks. Logs to standard output; stops on Ctrl-C or SIGTERM.
+// qumo_meter_server [--port N] [--interval MS] [--combatants N]: the sample meter server. Plays
+// the scripted encounter to every client, one broadcast per interval, with a one-byte keep-alive
+// now and then whose "." answer it checks. Logs to standard output; stops on Ctrl-C or SIGTERM.
 #include "meter_server/encounter.h"
 #include "meter_server/meter_server.h"
 
@@ -27,12 +27,12 @@ void Log(const std::string& line)
 
 constexpr int KeepAliveEvery = 5; // broadcasts between keep-alive messages
 
-void PlayEncounter(MeterSession& session, std::chrono::milliseconds interval)
+void PlayEncounter(MeterSession& session, std::chrono::milliseconds interval, int combatants)
 {
     Log("client connected to " + session.RequestTarget() + " with Host " + session.RequestHost());
     for (int second = 1;; ++second)
     {
-        session.SendText(EncounterBroadcast(second));
+        session.SendText(EncounterBroadcast(second, combatants));
         Log("broadcast " + std::to_string(second) + " sent");
         if (second % KeepAliveEvery == 0)
         {
@@ -55,7 +55,7 @@ bool ReadNumber(const char* text, long low, long high, long* value)
 
 int main(int argc, char** argv)
 {
-    long port = 10501, interval_ms = 1000;
+    long port = 10501, interval_ms = 1000, combatants = PartySize;
     for (int i = 1; i < argc; ++i)
     {
         const std::string option = argv[i];
@@ -64,9 +64,12 @@ int main(int argc, char** argv)
             ++i;
         else if (option == "--interval" && has_value && ReadNumber(argv[i + 1], 1, 3600000, &interval_ms))
             ++i;
+        else if (option == "--combatants" && has_value && ReadNumber(argv[i + 1], 1, MaxCombatants, &combatants))
+            ++i;
         else
         {
-            std::fprintf(stderr, "usage: %s [--port N (default 10501, 0 for any free port)] [--interval MS (default 1000)]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--port N (default 10501, 0 for any free port)] [--interval MS (default 1000)]"
+                                 " [--combatants N (1 to %d, default %d)]\n", argv[0], MaxCombatants, PartySize);
             return 2;
         }
     }
@@ -74,8 +77,9 @@ int main(int argc, char** argv)
     try
     {
         const std::chrono::milliseconds interval(interval_ms);
+        const int members = static_cast<int>(combatants);
         MeterServer server(static_cast<unsigned short>(port),
-                           [interval](MeterSession& session) { PlayEncounter(session, interval); }, true, Log);
+                           [interval, members](MeterSession& session) { PlayEncounter(session, interval, members); }, true, Log);
         Log("listening on 127.0.0.1:" + std::to_string(server.Port()) + " target /MiniParse");
 
         boost::asio::io_context io;
