@@ -10,13 +10,15 @@
 constexpr std::ptrdiff_t MaxDrawnTextBytes = 4096;
 
 // The end of the part of [begin, end) that is drawn: end, or the last character boundary at
-// or before MaxDrawnTextBytes.
+// or before begin + MaxDrawnTextBytes.
 inline const char* DrawnTextEnd(const char* begin, const char* end)
 {
     if (end - begin <= MaxDrawnTextBytes)
         return end;
+    // A UTF-8 character has at most three continuation bytes; further back the text is not UTF-8
+    // and is cut where it is.
     const char* cut = begin + MaxDrawnTextBytes;
-    while (cut > begin && (static_cast<unsigned char>(*cut) & 0xC0) == 0x80)  // inside a UTF-8 sequence
+    for (int back = 0; back < 3 && (static_cast<unsigned char>(*cut) & 0xC0) == 0x80; ++back)
         --cut;
     return cut;
 }
