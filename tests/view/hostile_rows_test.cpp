@@ -18,8 +18,8 @@ namespace
 class HostileRows : public OverlayFrameTest
 {
 protected:
-    // The overlay window's vertices this frame; a 16-bit index addresses at most 65536.
-    static int WindowVertices()
+    // The vertices of the fullest draw list this frame; a 16-bit index addresses at most 65536.
+    static int LargestDrawListVertices()
     {
         const ImDrawData* data = ImGui::GetDrawData();
         int vertices = 0;
@@ -41,7 +41,7 @@ TEST_F(HostileRows, AHundredThousandRowsDrawOnlyTheRowsInView)
     const size_t bars = FilledRects(Packed(0.8f, 0.2f, 0.2f, 1.0f)).size();
     EXPECT_GT(bars, 10u);
     EXPECT_LT(bars, 40u);
-    EXPECT_LT(WindowVertices(), 65536);
+    EXPECT_LT(LargestDrawListVertices(), 65536);
 }
 
 TEST_F(HostileRows, MebibyteTextsLookAsTheirStartAlone)

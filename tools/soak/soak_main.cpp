@@ -3,16 +3,15 @@
 // second for N seconds (default 60); then prints what it measured. Exits 1 when memory grew after
 // the warm-up, when no broadcast was decoded or when the frames fell far short of 144 per second.
 #include "host/host_core.h"
+#include "host/this_process.h"
 #include "soak/meter_server_process.h"
 #include "soak/soak_stats.h"
 #include "soak/stderr_line_counter.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -48,13 +47,6 @@ struct RunFigures
     uint64_t                              rss_start = 0, rss_warm = 0, rss_end = 0;
     double                                warm_up_seconds = 0.0;
 };
-
-std::filesystem::path ExecutableDirectory()
-{
-    char buffer[PATH_MAX] = {};
-    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-    return std::filesystem::path(std::string(buffer, length > 0 ? static_cast<size_t>(length) : 0)).parent_path();
-}
 
 // The module reads its port from mod.json beside the executable at ModInit.
 bool WriteSettings(int port)

@@ -6,6 +6,7 @@
 // mod.json beside the executable, where each cycle writes the port of its peer.
 #include "host/host_core.h"
 #include "host/stderr_capture.h"
+#include "host/this_process.h"
 #include "meter_server/meter_server.h"
 #include "meter_server/refusing_port.h"
 #include "meter_server/stalled_listener.h"
@@ -41,19 +42,6 @@ constexpr auto SettleTime = 50ms;              // for a blocking call to be ente
 enum WorkerState { Connected, Pausing, Connecting };
 constexpr int StateCount = 3;
 const char* const StateNames[StateCount] = { "connected", "paused", "connecting" };
-
-fs::path ExecutableDirectory()
-{
-    return fs::read_symlink("/proc/self/exe").parent_path();
-}
-
-long ResidentKiB()
-{
-    long pages = 0, resident = 0;
-    std::ifstream statm("/proc/self/statm");
-    statm >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
 
 // dlclose may keep a library mapped (a unique symbol, a thread-local destructor); then the
 // next load would reuse its state instead of starting afresh.
@@ -224,7 +212,7 @@ int main(int argc, char** argv)
     std::signal(SIGALRM, OnCycleDeadline);
 
     const int warm_up = std::min(cycles, 5 * StateCount);
-    const long rss_start = ResidentKiB();
+    const long rss_start = static_cast<long>(ResidentBytes() / 1024);
     long rss_warm = rss_start;
     CycleStats stats[StateCount], overall;
     for (int cycle = 0; cycle < cycles; ++cycle)
@@ -245,9 +233,9 @@ int main(int argc, char** argv)
             return 1;
         }
         if (cycle + 1 == warm_up)
-            rss_warm = ResidentKiB();
+            rss_warm = static_cast<long>(ResidentBytes() / 1024);
     }
-    const long rss_end = ResidentKiB();
+    const long rss_end = static_cast<long>(ResidentBytes() / 1024);
 
     std::printf("unload loop: %d cycles of load, ModInit, %d frames, ModUnInit, unload of %s\n", cycles, FramesPerCycle, Run.module.c_str());
     std::printf("%-12s %6s %22s %26s\n", "worker", "cycles", "cycle ms (mean / max)", "ModUnInit ms (mean / max)");
