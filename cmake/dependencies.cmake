@@ -3,11 +3,10 @@
 # source packages (scripts/windows.sh fetches them into the build tree).
 
 find_package(Threads REQUIRED)
+if(NOT CMAKE_CROSSCOMPILING)
+  find_package(PkgConfig REQUIRED)
+endif()
 
-set(QUMO_IMGUI_SOURCE_DIR "" CACHE PATH
-  "Dear ImGui source tree to compile (the host's own version); empty uses Debian's libimgui-dev")
-set(QUMO_IMGUI_USER_CONFIG "" CACHE FILEPATH
-  "The host's Dear ImGui user config header (IMGUI_USER_CONFIG); used with QUMO_IMGUI_SOURCE_DIR")
 set(QUMO_JSONCPP_SOURCE_DIR "" CACHE PATH
   "jsoncpp source tree to compile; empty uses Debian's libjsoncpp-dev")
 
@@ -35,31 +34,7 @@ if(WIN32)
   set_property(TARGET Boost::headers APPEND PROPERTY INTERFACE_LINK_LIBRARIES ws2_32 mswsock)
 endif()
 
-# Dear ImGui: either compiled here from a source tree, or Debian's 1.86 (headers plus a
-# position-independent static library built with libstb-dev's stb).
-if(QUMO_IMGUI_SOURCE_DIR)
-  add_library(imgui STATIC
-    ${QUMO_IMGUI_SOURCE_DIR}/imgui.cpp
-    ${QUMO_IMGUI_SOURCE_DIR}/imgui_draw.cpp
-    ${QUMO_IMGUI_SOURCE_DIR}/imgui_tables.cpp
-    ${QUMO_IMGUI_SOURCE_DIR}/imgui_widgets.cpp
-    ${QUMO_IMGUI_SOURCE_DIR}/imgui_demo.cpp)
-  target_include_directories(imgui SYSTEM PUBLIC ${QUMO_IMGUI_SOURCE_DIR})
-  if(QUMO_IMGUI_USER_CONFIG)
-    target_compile_definitions(imgui PUBLIC IMGUI_USER_CONFIG="${QUMO_IMGUI_USER_CONFIG}")
-  endif()
-  set_target_properties(imgui PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-else()
-  find_package(PkgConfig REQUIRED)
-  pkg_check_modules(IMGUI_PC REQUIRED IMPORTED_TARGET imgui)
-  find_library(QUMO_IMGUI_LIBRARY NAMES libimgui.a imgui REQUIRED)
-  find_library(QUMO_STB_LIBRARY NAMES stb REQUIRED)
-  add_library(imgui STATIC IMPORTED GLOBAL)
-  set_target_properties(imgui PROPERTIES
-    IMPORTED_LOCATION "${QUMO_IMGUI_LIBRARY}"
-    INTERFACE_INCLUDE_DIRECTORIES "${IMGUI_PC_INCLUDE_DIRS}"
-    INTERFACE_LINK_LIBRARIES "${QUMO_STB_LIBRARY};m")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/imgui.cmake)  # imgui, qumo_imgui_opengl2
 
 # jsoncpp: compiled here from a source tree, or Debian's 1.9.5.
 if(QUMO_JSONCPP_SOURCE_DIR)

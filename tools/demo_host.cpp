@@ -7,8 +7,8 @@
 
 #include <GLFW/glfw3.h>
 #include <imgui.h>
-#include <backends/imgui_impl_glfw.h>
-#include <backends/imgui_impl_opengl2.h>
+#include <imgui_impl_glfw.h>
+#include <imgui_impl_opengl2.h>
 
 #include <atomic>
 #include <chrono>

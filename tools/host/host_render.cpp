@@ -2,7 +2,7 @@
 #include "host/host_render.h"
 
 #include <imgui.h>
-#include <backends/imgui_impl_opengl2.h>
+#include <imgui_impl_opengl2.h>
 
 #include <GL/osmesa.h>
 #include <stb_image_write.h>

@@ -1,0 +1,108 @@
+# Dear ImGui, of the host's version and configuration: Debian's 1.86 by default, or compiled here
+# from a source tree. A tree comes from QUMO_IMGUI_SOURCE_DIR, or from a release archive of
+# QUMO_IMGUI_ARCHIVE_DIR named by QUMO_IMGUI_VERSION (checked against the archive list and
+# unpacked into the build tree). Defines the target `imgui` and, where the version ships one,
+# `qumo_imgui_opengl2` (its OpenGL 2 renderer, for headless pictures).
+
+set(QUMO_IMGUI_VERSION "" CACHE STRING
+  "Dear ImGui release to build against, from QUMO_IMGUI_ARCHIVE_DIR (for example 1.52 or 1.92.9b-docking); wins over QUMO_IMGUI_SOURCE_DIR")
+set(QUMO_IMGUI_ARCHIVE_DIR "${PROJECT_SOURCE_DIR}/../shared/imgui" CACHE PATH
+  "Folder of Dear ImGui release archives imgui-<version>.tar.gz with their MANIFEST.tsv")
+set(QUMO_IMGUI_SOURCE_DIR "" CACHE PATH
+  "Dear ImGui source tree to compile (the host's own version); empty uses Debian's libimgui-dev")
+set(QUMO_IMGUI_USER_CONFIG "" CACHE FILEPATH
+  "The host's Dear ImGui user config header (IMGUI_USER_CONFIG); used with a source tree")
+option(QUMO_IMGUI_DISABLE_OBSOLETE_FUNCTIONS "Build Dear ImGui with IMGUI_DISABLE_OBSOLETE_FUNCTIONS" OFF)
+option(QUMO_IMGUI_ASSERTS "Keep Dear ImGui's asserts on in every build type (source trees only)" ON)
+
+# The release archive, verified and unpacked once per build tree.
+function(qumo_unpack_imgui_release version out_dir)
+  set(archive "${QUMO_IMGUI_ARCHIVE_DIR}/imgui-${version}.tar.gz")
+  if(NOT EXISTS "${archive}")
+    file(GLOB known RELATIVE "${QUMO_IMGUI_ARCHIVE_DIR}" "${QUMO_IMGUI_ARCHIVE_DIR}/imgui-*.tar.gz")
+    message(FATAL_ERROR "No Dear ImGui archive ${archive}; there are: ${known}")
+  endif()
+  set(manifest "${QUMO_IMGUI_ARCHIVE_DIR}/MANIFEST.tsv")
+  if(EXISTS "${manifest}")
+    file(STRINGS "${manifest}" lines REGEX "^imgui-${version}\\.tar\\.gz\t")
+    if(lines)
+      list(GET lines 0 line)
+      string(REGEX REPLACE ".*\t([0-9a-f]+)$" "\\1" expected "${line}")
+      file(SHA256 "${archive}" actual)
+      if(NOT actual STREQUAL expected)
+        message(FATAL_ERROR "${archive}: sha256 ${actual}, the manifest says ${expected}")
+      endif()
+    endif()
+  endif()
+  set(root "${CMAKE_BINARY_DIR}/_deps/imgui-releases")
+  set(tree "${root}/imgui-${version}")
+  if(NOT EXISTS "${tree}/imgui.h")
+    file(ARCHIVE_EXTRACT INPUT "${archive}" DESTINATION "${root}")
+  endif()
+  if(NOT EXISTS "${tree}/imgui.h")
+    message(FATAL_ERROR "${archive} did not unpack into ${tree}")
+  endif()
+  set(${out_dir} "${tree}" PARENT_SCOPE)
+endfunction()
+
+set(qumo_imgui_tree "${QUMO_IMGUI_SOURCE_DIR}")
+if(QUMO_IMGUI_VERSION)
+  qumo_unpack_imgui_release("${QUMO_IMGUI_VERSION}" qumo_imgui_tree)
+endif()
+
+set(QUMO_IMGUI_FROM_SOURCE OFF)
+if(qumo_imgui_tree)
+  set(QUMO_IMGUI_FROM_SOURCE ON)
+  # The files this release has: imgui_widgets.cpp arrived in 1.64, imgui_tables.cpp in 1.80.
+  # imgui_demo.cpp is left out: nothing uses it.
+  set(qumo_imgui_sources "")
+  foreach(name imgui.cpp imgui_draw.cpp imgui_widgets.cpp imgui_tables.cpp)
+    if(EXISTS "${qumo_imgui_tree}/${name}")
+      list(APPEND qumo_imgui_sources "${qumo_imgui_tree}/${name}")
+    endif()
+  endforeach()
+  add_library(imgui STATIC ${qumo_imgui_sources})
+  target_include_directories(imgui SYSTEM PUBLIC "${qumo_imgui_tree}")
+  if(QUMO_IMGUI_USER_CONFIG)
+    target_compile_definitions(imgui PUBLIC IMGUI_USER_CONFIG="${QUMO_IMGUI_USER_CONFIG}")
+  endif()
+  if(QUMO_IMGUI_DISABLE_OBSOLETE_FUNCTIONS)
+    target_compile_definitions(imgui PUBLIC IMGUI_DISABLE_OBSOLETE_FUNCTIONS)
+  endif()
+  if(QUMO_IMGUI_ASSERTS)
+    # IM_ASSERT is assert(): a host's misuse and ours must show in every build we test.
+    target_compile_options(imgui PUBLIC -UNDEBUG)
+  endif()
+  # Old releases do not compile cleanly with today's compilers' warnings; they are not our code.
+  target_compile_options(imgui PRIVATE -w)
+  set_target_properties(imgui PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+
+  # The OpenGL 2 renderer: backends/ from 1.80, examples/ from 1.64; older releases have none.
+  foreach(dir backends examples)
+    if(NOT qumo_imgui_opengl2_dir AND EXISTS "${qumo_imgui_tree}/${dir}/imgui_impl_opengl2.cpp")
+      set(qumo_imgui_opengl2_dir "${qumo_imgui_tree}/${dir}")
+    endif()
+  endforeach()
+  if(qumo_imgui_opengl2_dir AND NOT WIN32)
+    # Its GL calls are resolved by the program: Mesa's off-screen library for headless pictures.
+    add_library(qumo_imgui_opengl2 STATIC "${qumo_imgui_opengl2_dir}/imgui_impl_opengl2.cpp")
+    target_include_directories(qumo_imgui_opengl2 SYSTEM PUBLIC "${qumo_imgui_opengl2_dir}")
+    target_link_libraries(qumo_imgui_opengl2 PUBLIC imgui)
+    target_compile_options(qumo_imgui_opengl2 PRIVATE -w)
+  endif()
+else()
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(IMGUI_PC REQUIRED IMPORTED_TARGET imgui)
+  find_library(QUMO_IMGUI_LIBRARY NAMES libimgui.a imgui REQUIRED)
+  find_library(QUMO_STB_LIBRARY NAMES stb REQUIRED)
+  add_library(imgui STATIC IMPORTED GLOBAL)
+  set_target_properties(imgui PROPERTIES
+    IMPORTED_LOCATION "${QUMO_IMGUI_LIBRARY}"
+    INTERFACE_INCLUDE_DIRECTORIES "${IMGUI_PC_INCLUDE_DIRS}"
+    INTERFACE_LINK_LIBRARIES "${QUMO_STB_LIBRARY};m")
+  # Debian's library carries the backends; their headers are under backends/.
+  find_path(QUMO_IMGUI_BACKENDS_DIR imgui_impl_opengl2.h PATHS ${IMGUI_PC_INCLUDE_DIRS} PATH_SUFFIXES backends REQUIRED)
+  add_library(qumo_imgui_opengl2 INTERFACE)
+  target_include_directories(qumo_imgui_opengl2 INTERFACE "${QUMO_IMGUI_BACKENDS_DIR}")
+  target_link_libraries(qumo_imgui_opengl2 INTERFACE imgui)
+endif()
