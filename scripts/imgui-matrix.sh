@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# scripts/imgui-matrix.sh [VERSION...]: builds the module, the test host and the tests against each
+# given Dear ImGui release of ../shared/imgui (default: every supported one) into
+# build/imgui-<version> and runs the whole suite there. Ends with a line per release and fails
+# when any release failed. QUMO_MATRIX_JOBS sets the build's parallel jobs (default: all cores).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+supported=(1.50 1.52 1.53 1.60 1.64 1.70 1.76 1.79 1.80 1.84 1.86 1.87 1.89.9 1.90.9 1.91.0 1.91.5 1.91.9
+           1.92.0 1.92.9b 1.92.9b-docking)
+versions=("$@")
+[ ${#versions[@]} -gt 0 ] || versions=("${supported[@]}")
+jobs=${QUMO_MATRIX_JOBS:-$(nproc)}
+
+bash scripts/install-deps.sh
+
+declare -A outcome
+failed=0
+for version in "${versions[@]}"; do
+  build=build/imgui-$version
+  echo "=== Dear ImGui $version: $build"
+  if cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUMO_IMGUI_VERSION="$version" >"$build.configure.log" 2>&1 &&
+     cmake --build "$build" -j "$jobs" &&
+     ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300; then
+    outcome[$version]=passed
+  else
+    outcome[$version]=FAILED
+    failed=1
+    [ -f "$build.configure.log" ] && tail -n 20 "$build.configure.log"
+  fi
+done
+
+echo "=== Dear ImGui matrix"
+for version in "${versions[@]}"; do
+  echo "  $version: ${outcome[$version]}"
+done
+exit $failed
