@@ -7,23 +7,41 @@
 #include <gtest/gtest.h>
 
 #if defined(_WIN32)
+#include "imgui_compat/allocator.h"
+
 #include <windows.h>
 
-TEST(HostHeap, ImGuiAllocatesFromTheProcessHeapOnceInstalled)
-{
-    ImGuiMemAllocFunc default_alloc = nullptr;
-    ImGuiMemFreeFunc default_free = nullptr;
-    void* default_user_data = nullptr;
-    ImGui::GetAllocatorFunctions(&default_alloc, &default_free, &default_user_data);
+#include <cstdlib>
 
+namespace
+{
+// Dear ImGui's own default, put back for the tests that follow.
+void* CLibraryAlloc(size_t size, void* /*user_data*/)
+{
+    return std::malloc(size);
+}
+void CLibraryFree(void* block, void* /*user_data*/)
+{
+    std::free(block);
+}
+} // namespace
+
+// Where the allocator is the library's own, UseHostHeap points it at the process heap. Where it
+// is the context's, the host chose it when it created the context, and UseHostHeap must leave it:
+// here the current context allocates with msvcrt's malloc before and after.
+TEST(HostHeap, ImGuiAllocatesFromTheProcessHeapOnceInstalledUnlessTheContextChoosesItsOwn)
+{
     void* before = ImGui::MemAlloc(32);
     UseHostHeap();
     void* after = ImGui::MemAlloc(32);
     EXPECT_FALSE(HeapValidate(GetProcessHeap(), 0, before)) << "under Wine, msvcrt's malloc has a heap of its own";
-    EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, after));
+    if (ImGuiAllocatorInContext())
+        EXPECT_FALSE(HeapValidate(GetProcessHeap(), 0, after)) << "the context's own allocator was replaced";
+    else
+        EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, after));
     ImGui::MemFree(after);
 
-    ImGui::SetAllocatorFunctions(default_alloc, default_free, default_user_data);
+    UseImGuiAllocator(CLibraryAlloc, CLibraryFree);
     ImGui::MemFree(before);
 }
 
