@@ -1,7 +1,8 @@
 // A context's internals per release (see host_inspect.h).
 #include "imgui_compat/host_inspect.h"
 
-// imgui_internal.h first: 1.60 is told apart by a macro defined there.
+// imgui_internal.h before the version: 1.60 is told apart by a macro defined there.
+#include <imgui.h>
 #include <imgui_internal.h>
 
 #include "imgui_compat/imgui_version.h"
@@ -155,6 +156,54 @@ int HostFontSourceTarget(const ImFontConfig& source)
 const ImWchar* HostDefaultGlyphRanges()
 {
     return Atlas()->GetGlyphRangesDefault();
+}
+
+bool HostAtlasTextureBuilt()
+{
+#if QUMO_IMGUI_VERSION_NUM >= 19200
+    return Atlas()->TexIsBuilt;
+#else
+    return Atlas()->TexPixelsAlpha8 != nullptr || Atlas()->TexPixelsRGBA32 != nullptr;
+#endif
+}
+
+bool HostFontProvidesGlyph(ImFont* font, unsigned int codepoint)
+{
+    if (codepoint > 0xFFFF)
+        return false;
+    const ImWchar c = static_cast<ImWchar>(codepoint);
+#if QUMO_IMGUI_VERSION_NUM >= 19200
+    return font->IsGlyphInFont(c);
+#elif QUMO_IMGUI_VERSION_NUM >= 16000
+    return font->FindGlyphNoFallback(c) != nullptr;
+#else
+    return c < font->IndexLookup.Size && font->IndexLookup[c] != static_cast<unsigned short>(-1);
+#endif
+}
+
+bool HostGlyphRangesLimitFonts()
+{
+    return QUMO_IMGUI_VERSION_NUM < 19200;
+}
+
+unsigned int HostKoreanRangeEnd()
+{
+    return QUMO_IMGUI_VERSION_NUM >= 17700 ? 0xD7A3 : 0xD79D;
+}
+
+bool HostKoreanSetHasReplacementCharacter()
+{
+    return QUMO_IMGUI_VERSION_NUM >= 18400;
+}
+
+std::vector<float> HostStyleBorderSizes()
+{
+#if QUMO_IMGUI_VERSION_NUM >= 15300
+    const ImGuiStyle& style = ImGui::GetStyle();
+    return { style.WindowBorderSize, style.FrameBorderSize };
+#else
+    return {};
+#endif
 }
 
 int HostColorStackDepth()

@@ -37,6 +37,22 @@ int HostFontSourceTarget(const ImFontConfig& source);
 // The ranges a source without ranges of its own stands for: the library's default set.
 const ImWchar* HostDefaultGlyphRanges();
 
+// Whether the atlas has made its texture (a font added is not yet a texture built).
+bool HostAtlasTextureBuilt();
+// Whether the font gives a glyph for the code point once built: one of its own glyphs through
+// 1.91 (the atlas must be built), one that any of its sources has from 1.92.
+bool HostFontProvidesGlyph(ImFont* font, unsigned int codepoint);
+// Whether a font source's glyph ranges limit which glyphs its font gives (not from 1.92).
+bool HostGlyphRangesLimitFonts();
+// The library's Korean set: its last syllable (U+D79D through 1.76, U+D7A3 later) and whether it
+// adds the replacement character U+FFFD (from 1.84).
+unsigned int HostKoreanRangeEnd();
+bool HostKoreanSetHasReplacementCharacter();
+
+// The window border and frame border sizes of the current style, where the release has them
+// (from 1.53; before, the window flag that shows borders stands for both).
+std::vector<float> HostStyleBorderSizes();
+
 // Depths of the context's pushed colours and style variables.
 int HostColorStackDepth();
 int HostStyleVarStackDepth();
