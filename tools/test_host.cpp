@@ -25,6 +25,7 @@
 #include "host/host_input.h"
 #include "host/host_inspect.h"
 #include "host/host_render.h"
+#include "imgui_compat/host_context.h"
 
 #include <imgui.h>
 
@@ -120,7 +121,7 @@ bool RunStep(const std::string& step)
     {
         HostDestroyContext();
         HostCreateContext(DisplayWidth, DisplayHeight);
-        ImGui::GetStyle().AntiAliasedLines = false;
+        HostUseComparableStyle();
         std::string error;
         if (!HostLoadModule(ModulePath, &error))
         {
@@ -162,9 +163,9 @@ bool RunStep(const std::string& step)
     }
     else if (StartsWith(step, "key=", &arg))
     {
-        static const std::map<std::string, ImGuiKey> keys = {
-            {"Backspace", ImGuiKey_Backspace}, {"Delete", ImGuiKey_Delete}, {"Enter", ImGuiKey_Enter},
-            {"End", ImGuiKey_End}, {"Home", ImGuiKey_Home}};
+        static const std::map<std::string, HostKey> keys = {
+            {"Backspace", HostKey_Backspace}, {"Delete", HostKey_Delete}, {"Enter", HostKey_Enter},
+            {"End", HostKey_End}, {"Home", HostKey_Home}};
         const auto key = keys.find(arg);
         if (key == keys.end())
             return false;
@@ -214,8 +215,9 @@ int main(int argc, char** argv)
         return 1;
     }
     HostCreateContext(DisplayWidth, DisplayHeight);
-    // Outlines drawn without anti-aliasing come out as plain quads that dump can report.
-    ImGui::GetStyle().AntiAliasedLines = false;
+    // Square windows and outlines drawn without anti-aliasing come out as plain quads that dump
+    // can report, the same on every release.
+    HostUseComparableStyle();
     for (const std::string& step : steps)
     {
         if (!RunStep(step))

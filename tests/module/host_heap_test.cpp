@@ -1,4 +1,5 @@
 // One heap with the host: the module's Dear ImGui allocates where the host's ImGui frees.
+#include "imgui_compat/host_context.h"
 #include "module/host_heap.h"
 #include "support/host_process.h"
 
@@ -11,26 +12,13 @@
 
 #include <windows.h>
 
-#include <cstdlib>
-
-namespace
-{
-// Dear ImGui's own default, put back for the tests that follow.
-void* CLibraryAlloc(size_t size, void* /*user_data*/)
-{
-    return std::malloc(size);
-}
-void CLibraryFree(void* block, void* /*user_data*/)
-{
-    std::free(block);
-}
-} // namespace
-
 // Where the allocator is the library's own, UseHostHeap points it at the process heap. Where it
 // is the context's, the host chose it when it created the context, and UseHostHeap must leave it:
 // here the current context allocates with msvcrt's malloc before and after.
 TEST(HostHeap, ImGuiAllocatesFromTheProcessHeapOnceInstalledUnlessTheContextChoosesItsOwn)
 {
+    const HostAllocator default_allocator = HostCurrentAllocator();
+
     void* before = ImGui::MemAlloc(32);
     UseHostHeap();
     void* after = ImGui::MemAlloc(32);
@@ -41,7 +29,7 @@ TEST(HostHeap, ImGuiAllocatesFromTheProcessHeapOnceInstalledUnlessTheContextChoo
         EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, after));
     ImGui::MemFree(after);
 
-    UseImGuiAllocator(CLibraryAlloc, CLibraryFree);
+    HostRestoreAllocator(default_allocator);
     ImGui::MemFree(before);
 }
 
