@@ -40,6 +40,11 @@ struct Scene
     bool        preferences_open;
 };
 
+void PrintTo(const Scene& scene, std::ostream* out)
+{
+    *out << scene.name;
+}
+
 MeterRow Row(const std::string& job, const std::string& name, const std::string& value, const std::string& share)
 {
     MeterRow row(9, "0");
@@ -161,6 +166,32 @@ protected:
     ImGuiContext* context_ = nullptr;
 };
 
+// The lines only one side has, each side in its own order, or "" when both are alike.
+std::string Differences(const std::vector<std::string>& expected, const std::vector<std::string>& actual)
+{
+    std::multiset<std::string> only_expected(expected.begin(), expected.end());
+    std::multiset<std::string> only_actual;
+    for (const std::string& line : actual)
+    {
+        const auto found = only_expected.find(line);
+        if (found != only_expected.end())
+            only_expected.erase(found);
+        else
+            only_actual.insert(line);
+    }
+    std::string text;
+    int shown = 0;
+    for (const std::string& line : expected)
+        if (only_expected.count(line) && shown++ < 40)
+            text += "- " + line + "\n";
+    for (const std::string& line : actual)
+        if (only_actual.count(line) && shown++ < 80)
+            text += "+ " + line + "\n";
+    if (text.empty() && expected != actual)
+        text = "the same lines in another order\n";
+    return text;
+}
+
 std::vector<std::string> ReadLines(const std::string& path)
 {
     std::vector<std::string> lines;
@@ -188,7 +219,9 @@ TEST_P(SamePictureTest, OverlayWindowDrawsAsTheDefaultBuildDraws)
     }
     const std::vector<std::string> expected = ReadLines(std::string(QUMO_FIXTURES_DIR "/picture/") + GetParam().name + ".txt");
     ASSERT_FALSE(expected.empty()) << "no fixture; this build drew " << written;
-    EXPECT_EQ(actual, expected) << "compare " << written << " with the fixture";
+    const std::string differences = Differences(expected, actual);
+    if (!differences.empty())
+        ADD_FAILURE() << "this build drew " << written << " (+) where the default build drew (-):\n" << differences;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, SamePictureTest,
