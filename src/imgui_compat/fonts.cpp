@@ -12,6 +12,10 @@
 
 namespace
 {
+// This module's fonts set the atlas's font loader (1.92 only), and how many fonts it then held.
+bool FontsSetTheAtlasLoader = false;
+int  FontsInAtlasAfterOurs = 0;
+
 [[maybe_unused]] bool ReadWholeFile(const std::string& name, std::vector<unsigned char>& bytes)
 {
     std::FILE* file = std::fopen(name.c_str(), "rb");
@@ -85,6 +89,9 @@ void AddFontFileToAtlas(ImFontAtlas* atlas, const std::string& narrow_name, floa
         owned_ranges = reinterpret_cast<const ImWchar*>(block + ranges_offset);
     }
     config.FontDataOwnedByAtlas = true;
+    // The file's name, as the library's own file loading names a font.
+    const size_t name_start = narrow_name.find_last_of("/\\") + 1;
+    ImFormatString(config.Name, sizeof(config.Name), "%s", narrow_name.c_str() + name_start);
 #if QUMO_IMGUI_VERSION_NUM >= 19260
     // A font whose size was left to the library (the default font) takes merged fonts only at its
     // own scale.
@@ -92,5 +99,37 @@ void AddFontFileToAtlas(ImFontAtlas* atlas, const std::string& narrow_name, floa
         size_pixels = 0.0f;
 #endif
     atlas->AddFontFromMemoryTTF(block, static_cast<int>(data_size), size_pixels, &config, owned_ranges);
+#endif
+}
+
+void NoteAtlasLoaderBeforeFonts(ImFontAtlas* atlas)
+{
+#if QUMO_IMGUI_VERSION_NUM >= 19200
+    FontsSetTheAtlasLoader = atlas->FontLoader == nullptr && atlas->Builder == nullptr;
+#else
+    (void)atlas;
+    FontsSetTheAtlasLoader = false;
+#endif
+}
+
+void NoteAtlasFontsAfterFonts(ImFontAtlas* atlas)
+{
+    FontsInAtlasAfterOurs = atlas->Fonts.Size;
+}
+
+void HandAtlasBackToHost(ImFontAtlas* atlas)
+{
+#if QUMO_IMGUI_VERSION_NUM >= 19200
+    if (!FontsSetTheAtlasLoader || atlas->Locked || atlas->Fonts.Size != FontsInAtlasAfterOurs)
+        return;
+    FontsSetTheAtlasLoader = false;
+    // Our loader frees what it made for each font before the fonts go.
+    while (!atlas->Fonts.empty())
+        atlas->RemoveFont(atlas->Fonts.back());
+    ImFontAtlasBuildDestroy(atlas);
+    atlas->FontLoader = nullptr;
+    atlas->FontLoaderName = nullptr;  // the name lives in this module too
+#else
+    (void)atlas;
 #endif
 }

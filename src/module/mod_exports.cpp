@@ -87,5 +87,6 @@ QUMO_EXPORT int ModUnInit(ImGuiContext* context)
     catch (...)
     {
     }
+    ReleaseOverlayFonts();
     return 0;
 }

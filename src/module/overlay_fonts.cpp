@@ -112,6 +112,7 @@ bool AddFontIfPresent(const fs::path& path, float size_pixels, bool merge, const
 void AddOverlayFonts(const std::wstring& windows_directory, const std::wstring& executable_path)
 {
     ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    NoteAtlasLoaderBeforeFonts(atlas);
     atlas->AddFontDefault();
 
     const fs::path fonts_directory = fs::path(windows_directory) / "Fonts";
@@ -126,4 +127,10 @@ void AddOverlayFonts(const std::wstring& windows_directory, const std::wstring& 
     if (!AddFontIfPresent(fonts_directory / "gulim.ttc", 13.0f, merged, korean) &&
         !AddFontIfPresent(fonts_directory / "NanumBarunGothic.ttf", 15.0f, merged, korean))
         AddFontIfPresent(executable_directory / "NanumBarunGothic.ttf", 15.0f, merged, korean);
+    NoteAtlasFontsAfterFonts(atlas);
+}
+
+void ReleaseOverlayFonts()
+{
+    HandAtlasBackToHost(ImGui::GetIO().Fonts);
 }

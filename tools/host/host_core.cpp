@@ -117,7 +117,7 @@ int HostFrame(float delta_seconds, void (*host_drawing)())
     if (host_drawing)
         host_drawing();
     const auto render_start = std::chrono::steady_clock::now();
-    const int result = Host.render(Host.context);
+    const int result = Host.render ? Host.render(Host.context) : 0;  // no module: the host's own frame
     Host.last_render_time = std::chrono::steady_clock::now() - render_start;
     ImGui::SetCurrentContext(Host.context);
     ImGui::Render();
