@@ -98,5 +98,6 @@ QUMO_EXPORT int ModUnInit(ImGuiContext* context)
     catch (...)
     {
     }
+    ReleaseOverlayFonts();
     return 0;
 }

@@ -2,6 +2,7 @@
 // Korean glyphs merged from system fonts, and a separate Japanese font. Runs inside ModInit.
 #include "module/overlay_fonts.h"
 
+#include "imgui_compat/fonts.h"
 #include "module/platform.h"
 
 #include <imgui.h>
@@ -96,14 +97,14 @@ bool IsUsableFontFile(const std::string& narrow_name)
 
 // Existence is tested on the path itself, right before the addition; the loader gets the
 // narrow name. A file that cannot be opened or is no font adds nothing and is not reported.
-bool AddFontIfPresent(const fs::path& path, float size_pixels, const ImFontConfig* config, const ImWchar* ranges)
+bool AddFontIfPresent(const fs::path& path, float size_pixels, bool merge, const ImWchar* ranges)
 {
     std::error_code error;
     if (!fs::exists(path, error))
         return false;  // absent, or its directory cannot be searched: the next candidate follows
     const std::string narrow_name = PlatformNarrowPath(path);
     if (IsUsableFontFile(narrow_name))
-        ImGui::GetIO().Fonts->AddFontFromFileTTF(narrow_name.c_str(), size_pixels, config, ranges);
+        AddFontFileToAtlas(ImGui::GetIO().Fonts, narrow_name, size_pixels, merge, ranges);
     return true;
 }
 } // namespace
@@ -111,19 +112,25 @@ bool AddFontIfPresent(const fs::path& path, float size_pixels, const ImFontConfi
 void AddOverlayFonts(const std::wstring& windows_directory, const std::wstring& executable_path)
 {
     ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    NoteAtlasLoaderBeforeFonts(atlas);
     atlas->AddFontDefault();
-
-    ImFontConfig merge;
-    merge.MergeMode = true;
 
     const fs::path fonts_directory = fs::path(windows_directory) / "Fonts";
     const fs::path executable_directory = fs::path(executable_path).parent_path();
+    const bool merged = true;
 
-    AddFontIfPresent(fonts_directory / "gulim.ttc", 13.0f, &merge, SymbolRanges);
-    AddFontIfPresent(fonts_directory / "ArialUni.ttf", 15.0f, nullptr, atlas->GetGlyphRangesJapanese());
+    AddFontIfPresent(fonts_directory / "gulim.ttc", 13.0f, merged, SymbolRanges);
+    AddFontIfPresent(fonts_directory / "ArialUni.ttf", 15.0f, !merged, JapaneseGlyphRanges(atlas));
 
     // Korean glyphs from the first candidate that exists, even if that one then fails to load.
-    if (!AddFontIfPresent(fonts_directory / "gulim.ttc", 13.0f, &merge, atlas->GetGlyphRangesKorean()) &&
-        !AddFontIfPresent(fonts_directory / "NanumBarunGothic.ttf", 15.0f, &merge, atlas->GetGlyphRangesKorean()))
-        AddFontIfPresent(executable_directory / "NanumBarunGothic.ttf", 15.0f, &merge, atlas->GetGlyphRangesKorean());
+    const ImWchar* korean = KoreanGlyphRanges(atlas);
+    if (!AddFontIfPresent(fonts_directory / "gulim.ttc", 13.0f, merged, korean) &&
+        !AddFontIfPresent(fonts_directory / "NanumBarunGothic.ttf", 15.0f, merged, korean))
+        AddFontIfPresent(executable_directory / "NanumBarunGothic.ttf", 15.0f, merged, korean);
+    NoteAtlasFontsAfterFonts(atlas);
+}
+
+void ReleaseOverlayFonts()
+{
+    HandAtlasBackToHost(ImGui::GetIO().Fonts);
 }

@@ -3,6 +3,8 @@
 // TableLock held by the caller.
 #include "view/meter_table_draw.h"
 
+#include "imgui_compat/drawing.h"
+#include "imgui_compat/legacy_columns.h"
 #include "module/module_state.h"
 #include "settings/color_map.h"
 #include "view/cell_text.h"
@@ -46,35 +48,12 @@ void AllocateColumnWidths(MeterTableData& table, int32_t shown, int32_t availabl
     }
 }
 
-// Column clip rectangles follow this frame's offsets. A zero or negative width would give an
-// inverted rectangle, which this Dear ImGui version refuses when the next column is entered:
-// such a column gets an empty one at its left edge, and everything drawn in it is clipped.
-void UpdateColumnClipRects()
-{
-    ImGuiWindow* window = ImGui::GetCurrentWindow();
-    ImGuiOldColumns* columns = window->DC.CurrentColumns;
-    for (int n = 0; n < columns->Count; ++n)
-    {
-        const float x1 = IM_ROUND(window->Pos.x + ImGui::GetColumnOffset(n));
-        const float x2 = IM_ROUND(window->Pos.x + ImGui::GetColumnOffset(n + 1) - 1.0f);
-        ImRect clip(x1, -FLT_MAX, ImMax(x1, x2), +FLT_MAX);
-        clip.ClipWithFull(columns->HostInitialClipRect);
-        columns->Columns[n].ClipRect = clip;
-    }
-    // The first column's rectangle was pushed by BeginColumns from last frame's offsets.
-    if (columns->Count > 1)
-    {
-        ImGui::PopClipRect();
-        ImGui::PushColumnClipRect(0);
-    }
-}
-
 void DrawHeader(MeterTableData& table, int32_t shown)
 {
     const int32_t count = std::max<int32_t>(1, static_cast<int32_t>(table.columns.size()));
     // Offsets are set every frame from our widths: no clamping into the window, no width kept
     // from a dragged border, so the hidden columns sit with zero width at the right end.
-    ImGui::BeginColumns("mixed", count, ImGuiOldColumnFlags_NoForceWithinWindow | ImGuiOldColumnFlags_NoPreserveWidths);
+    BeginFixedColumns("mixed", count);
     int32_t x = 0;
     for (int32_t i = 0; i < count; ++i)
     {
@@ -82,7 +61,7 @@ void DrawHeader(MeterTableData& table, int32_t shown)
         if (i < shown)
             x += table.columns[i].width;
     }
-    UpdateColumnClipRects();
+    ClipColumnsToThisFramesOffsets();
     for (int32_t i = 0; i < shown; ++i)
     {
         if (i == 1)
@@ -125,7 +104,6 @@ struct RowStyle
 {
     ImDrawList*    draw_list;
     float          rounding;
-    float          border_size;   // the frame border size pushed for the rows
     ImU32          frame_fill;    // (0.5, 0.5, 0.5, 0): the row frame shows only its outline
     ImU32          border_shadow;
     ImU32          border;
@@ -135,21 +113,19 @@ struct RowStyle
 RowStyle CurrentRowStyle()
 {
     const ImGuiStyle& style = ImGui::GetStyle();
-    return { ImGui::GetWindowDrawList(), style.FrameRounding, style.FrameBorderSize,
+    return { ImGui::GetWindowDrawList(), style.FrameRounding,
              ImGui::GetColorU32(ImVec4(0.5f, 0.5f, 0.5f, 0.0f)), ImGui::GetColorU32(ImGuiCol_BorderShadow),
              ImGui::GetColorU32(ImGuiCol_Border), CurrentCellTextColors() };
 }
 
-// A filled frame with its outline, first shifted by one pixel in the border-shadow colour, then in
-// place in the border colour, as ImGui::RenderFrame draws it with borders on.
+// A filled frame with its one-pixel outline, first shifted by one pixel in the border-shadow
+// colour, then in place in the border colour, as ImGui::RenderFrame draws it with borders on. The
+// row frames are seen only by their outlines, so they get them whatever the host's frame border.
 void DrawOutlinedFrame(const RowStyle& style, ImVec2 p_min, ImVec2 p_max, ImU32 fill)
 {
     style.draw_list->AddRectFilled(p_min, p_max, fill, style.rounding);
-    if (style.border_size > 0.0f)
-    {
-        style.draw_list->AddRect(ImVec2(p_min.x + 1.0f, p_min.y + 1.0f), ImVec2(p_max.x + 1.0f, p_max.y + 1.0f), style.border_shadow, style.rounding, 0, style.border_size);
-        style.draw_list->AddRect(p_min, p_max, style.border, style.rounding, 0, style.border_size);
-    }
+    AddRectOutline(style.draw_list, ImVec2(p_min.x + 1.0f, p_min.y + 1.0f), ImVec2(p_max.x + 1.0f, p_max.y + 1.0f), style.border_shadow, style.rounding);
+    AddRectOutline(style.draw_list, p_min, p_max, style.border, style.rounding);
 }
 
 // One row at cursor row y: the outlined transparent frame, the bar, and the cells.
@@ -183,8 +159,6 @@ void DrawRows(MeterTableData& table, int32_t shown, int32_t available, float mar
 {
     const int32_t top = static_cast<int32_t>(ImGui::GetCursorPosY());
     const ImRect& clip = ImGui::GetCurrentWindowRead()->ClipRect;
-    // The row frames are seen only by their outlines, whatever the host's frame border size.
-    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
     const RowStyle style = CurrentRowStyle();
     const bool plain_decimals = DecimalPointIsDot();
     for (size_t k = 0; k < table.rows.size(); ++k)
@@ -200,7 +174,6 @@ void DrawRows(MeterTableData& table, int32_t shown, int32_t available, float mar
         ImGui::NewLine();
         ImGui::SetCursorPos(ImVec2(0.0f, static_cast<float>(y + RowHeight)));
     }
-    ImGui::PopStyleVar(1);
 }
 } // namespace
 

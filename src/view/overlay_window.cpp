@@ -2,6 +2,7 @@
 // TableLock is held from just after the window is begun until column_max is written back.
 #include "view/overlay_window.h"
 
+#include "imgui_compat/window.h"
 #include "module/module_state.h"
 #include "module/run_counters.h"
 #include "view/meter_table.h"
@@ -9,7 +10,6 @@
 #include "view/meter_table_draw.h"
 
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <chrono>
 #include <cstdio>
@@ -22,8 +22,8 @@ namespace
 struct FrameScope
 {
     int                          pushed_colors = 0;
-    int                          pushed_vars = 0;
     bool                         window_begun = false;
+    WindowStacks                 stacks_after_begin;
     std::unique_lock<boost::mutex> table_lock{TableLock, std::defer_lock};
 };
 
@@ -43,7 +43,7 @@ void DrawPreferences(int32_t& pending_column_max)
         return;
     if (ImGui::SmallButton("Mode"))
         pending_column_max = column_max == 9 ? 3 : 9;
-    ImGui::SliderInt("Opacity", &opacity, 0, 100, "%.0f");
+    SliderWholeNumber("Opacity", &opacity, 0, 100);
     ImGui::InputText("WebSocket Port", PortBuffer, sizeof(PortBuffer), ImGuiInputTextFlags_CharsDecimal);
     ImGui::TreePop();
 }
@@ -55,14 +55,9 @@ void DrawFrame(FrameScope& scope)
 
     ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.2f, 0.2f, 0.2f, background_alpha));
     scope.pushed_colors = 1;
-    // This version has no show-borders window flag: a one-pixel window border and frame borders
-    // for the frames inside this window, pushed so that the host's own style stays as it is.
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
-    scope.pushed_vars = 2;
-    ImGui::SetNextWindowSize(ImVec2(300.0f, 500.0f), ImGuiCond_FirstUseEver);
-    ImGui::Begin(OverlayWindowTitle);
+    BeginOverlayWindow(OverlayWindowTitle, ImVec2(300.0f, 500.0f));
     scope.window_begun = true;
+    scope.stacks_after_begin = CurrentWindowStacks();
 
     LockTable(scope.table_lock);
     ImGui::TextUnformatted(ZoneName.data(), DrawnTextEnd(ZoneName.data(), ZoneName.data() + ZoneName.size()));
@@ -73,10 +68,8 @@ void DrawFrame(FrameScope& scope)
     scope.table_lock.unlock();
 
     ImGui::Separator();
-    ImGui::End();
+    EndOverlayWindow();
     scope.window_begun = false;
-    ImGui::PopStyleVar(scope.pushed_vars);
-    scope.pushed_vars = 0;
     ImGui::PopStyleColor(scope.pushed_colors);
     scope.pushed_colors = 0;
 }
@@ -95,12 +88,10 @@ void DrawOverlayFrame()
             scope.table_lock.unlock();
         if (scope.window_begun)
         {
-            // Pops whatever the window's contents left pushed (tree node, text colour, columns).
-            ImGui::ErrorCheckEndWindowRecover(nullptr);
-            ImGui::End();
+            // Closes whatever the window's contents left open (tree node, text colour, columns).
+            RecoverWindowStacks(scope.stacks_after_begin);
+            EndOverlayWindow();
         }
-        if (scope.pushed_vars > 0)
-            ImGui::PopStyleVar(scope.pushed_vars);
         if (scope.pushed_colors > 0)
             ImGui::PopStyleColor(scope.pushed_colors);
         std::fputs(error.what(), stderr);

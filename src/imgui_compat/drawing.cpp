@@ -1,0 +1,19 @@
+// Drawing calls for each Dear ImGui release (see drawing.h).
+#include "imgui_compat/drawing.h"
+
+#include "imgui_compat/imgui_version.h"
+
+void AddRectOutline(ImDrawList* draw_list, const ImVec2& p_min, const ImVec2& p_max, ImU32 color, float rounding)
+{
+    // The corner argument meant "which corners" before 1.82 (0 rounded none); since then 0 rounds
+    // all of them. From 1.92.8 the thickness comes before the flags.
+#if QUMO_IMGUI_VERSION_NUM < 15300
+    draw_list->AddRect(p_min, p_max, color, rounding, ~0, 1.0f);
+#elif QUMO_IMGUI_VERSION_NUM < 18200
+    draw_list->AddRect(p_min, p_max, color, rounding, ImDrawCornerFlags_All, 1.0f);
+#elif QUMO_IMGUI_VERSION_NUM < 19280
+    draw_list->AddRect(p_min, p_max, color, rounding, ImDrawFlags_None, 1.0f);
+#else
+    draw_list->AddRect(p_min, p_max, color, rounding, 1.0f, ImDrawFlags_None);
+#endif
+}

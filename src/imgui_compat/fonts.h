@@ -1,0 +1,31 @@
+// The font atlas as each Dear ImGui release fills it. Runs on the host's thread inside ModInit.
+#pragma once
+
+#include <imgui.h>
+
+#include <string>
+
+// The release's own glyph range sets (the Korean one ends at U+D79D through 1.76 and at U+D7A3
+// from 1.77); null where the release's configuration has none, which lets the font give all
+// of its glyphs.
+const ImWchar* KoreanGlyphRanges(ImFontAtlas* atlas);
+const ImWchar* JapaneseGlyphRanges(ImFontAtlas* atlas);
+
+// Adds the font file `narrow_name` at `size_pixels`: merged into the atlas's last font when
+// `merge` is set, as a new font otherwise. From 1.92 the atlas reads the font data and the range
+// table whenever it builds glyphs, also after this module is unloaded, so both are read here and
+// handed over in one block of memory that the atlas owns. A file that cannot be read adds nothing.
+void AddFontFileToAtlas(ImFontAtlas* atlas, const std::string& narrow_name, float size_pixels, bool merge,
+                        const ImWchar* ranges);
+
+// Before the module adds its first font: notes whether the atlas has a font loader yet. From 1.92
+// the first font added sets the atlas's loader to the code that added it.
+void NoteAtlasLoaderBeforeFonts(ImFontAtlas* atlas);
+// After the module's last font: how many fonts the atlas then holds.
+void NoteAtlasFontsAfterFonts(ImFontAtlas* atlas);
+// At ModUnInit: where the atlas would go on calling this module's font loader after the module is
+// unloaded (1.92, when this module's fonts were the atlas's first and are still its only ones), the
+// module's fonts are removed and the atlas is left without loader or builder, as before them, so
+// that the host's own code takes it up with its own loader at its next frame. Elsewhere nothing
+// changes: a 1.92 host that adds fonts of its own after ModInit must add one before it instead.
+void HandAtlasBackToHost(ImFontAtlas* atlas);

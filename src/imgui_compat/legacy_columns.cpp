@@ -1,0 +1,85 @@
+// The legacy columns for each Dear ImGui release (see legacy_columns.h).
+#include "imgui_compat/legacy_columns.h"
+
+#include "imgui_compat/imgui_version.h"
+
+#include <imgui_internal.h>
+
+#include <cfloat>
+#include <cmath>
+
+namespace
+{
+// The window's clip rectangle before the columns began: what each column's rectangle lies in.
+ImRect HostClipRect;
+
+// The clip rectangle the release keeps for column n, or null where it keeps none (1.50 and 1.51
+// compute it from the offsets whenever a column is entered).
+ImRect* StoredColumnClipRect(ImGuiWindow* window, int n)
+{
+#if QUMO_IMGUI_VERSION_NUM < 15200
+    (void)window;
+    (void)n;
+    return nullptr;
+#elif QUMO_IMGUI_VERSION_NUM < 15300
+    return &window->DC.ColumnsData[n].ClipRect;
+#elif QUMO_IMGUI_VERSION_NUM < 17000
+    return &window->DC.ColumnsSet->Columns[n].ClipRect;
+#else
+    return &window->DC.CurrentColumns->Columns[n].ClipRect;
+#endif
+}
+
+int ColumnCount(ImGuiWindow* window)
+{
+#if QUMO_IMGUI_VERSION_NUM < 15300
+    return window->DC.ColumnsCount;
+#elif QUMO_IMGUI_VERSION_NUM < 17000
+    return window->DC.ColumnsSet->Count;
+#else
+    return window->DC.CurrentColumns->Count;
+#endif
+}
+
+ImRect ColumnClipRect(ImGuiWindow* window, int n)
+{
+    const float x1 = std::round(window->Pos.x + ImGui::GetColumnOffset(n));
+    const float x2 = std::round(window->Pos.x + ImGui::GetColumnOffset(n + 1) - 1.0f);
+    ImRect clip(x1, -FLT_MAX, x2, +FLT_MAX);
+    clip.Min.x = ImMax(clip.Min.x, HostClipRect.Min.x);
+    clip.Min.y = ImMax(clip.Min.y, HostClipRect.Min.y);
+    clip.Max.x = ImMin(clip.Max.x, HostClipRect.Max.x);
+    clip.Max.y = ImMin(clip.Max.y, HostClipRect.Max.y);
+    clip.Max.x = ImMax(clip.Min.x, clip.Max.x);
+    clip.Max.y = ImMax(clip.Min.y, clip.Max.y);
+    return clip;
+}
+} // namespace
+
+void BeginFixedColumns(const char* id, int count)
+{
+    HostClipRect = ImGui::GetCurrentWindowRead()->ClipRect;
+#if QUMO_IMGUI_VERSION_NUM < 15200
+    // 1.50 and 1.51 neither clamp the offsets nor carry widths over.
+    ImGui::Columns(count, id, true);
+#elif QUMO_IMGUI_VERSION_NUM < 18000
+    ImGui::BeginColumns(id, count, ImGuiColumnsFlags_NoForceWithinWindow | ImGuiColumnsFlags_NoPreserveWidths);
+#else
+    ImGui::BeginColumns(id, count, ImGuiOldColumnFlags_NoForceWithinWindow | ImGuiOldColumnFlags_NoPreserveWidths);
+#endif
+}
+
+void ClipColumnsToThisFramesOffsets()
+{
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const int count = ColumnCount(window);
+    if (count <= 1)
+        return;
+    for (int n = 0; n < count; ++n)
+        if (ImRect* stored = StoredColumnClipRect(window, n))
+            *stored = ColumnClipRect(window, n);
+    // The first column's rectangle was pushed when the columns began, from last frame's offsets.
+    const ImRect first = ColumnClipRect(window, 0);
+    ImGui::PopClipRect();
+    ImGui::PushClipRect(first.Min, first.Max, false);
+}

@@ -1,0 +1,12 @@
+// The legacy columns of the meter table's header, as each Dear ImGui release keeps them. Runs on
+// the host's thread inside the overlay window.
+#pragma once
+
+// Begins `count` columns (with borders) that keep the offsets they are given each frame: not
+// forced within the window and no width carried over from a dragged border, where the release
+// has those options.
+void BeginFixedColumns(const char* id, int count);
+// After ImGui::SetColumnOffset for every column: the columns' clip rectangles follow this frame's
+// offsets. A column of zero or negative width gets an empty rectangle at its left edge, so that
+// nothing drawn in it shows and no release sees an inverted rectangle.
+void ClipColumnsToThisFramesOffsets();
