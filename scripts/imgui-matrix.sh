@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # scripts/imgui-matrix.sh [VERSION...]: builds the module, the test host and the tests against each
 # given Dear ImGui release of ../shared/imgui (default: every supported one) into
-# build/imgui-<version> and runs the whole suite there. Ends with a line per release and fails
-# when any release failed. QUMO_MATRIX_JOBS sets the build's parallel jobs (default: all cores).
+# build/imgui-<version> and runs the whole suite there, with Dear ImGui's asserts on. VERSION+no-obsolete
+# builds that release with IMGUI_DISABLE_OBSOLETE_FUNCTIONS, as many hosts do. Ends with a line per
+# release and fails when any release failed. QUMO_MATRIX_JOBS sets the parallel jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,10 +17,15 @@ bash scripts/install-deps.sh
 
 declare -A outcome
 failed=0
+mkdir -p build
 for version in "${versions[@]}"; do
   build=build/imgui-$version
+  release=${version%+no-obsolete}
+  obsolete=OFF
+  [ "$release" = "$version" ] || obsolete=ON
   echo "=== Dear ImGui $version: $build"
-  if cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUMO_IMGUI_VERSION="$version" >"$build.configure.log" 2>&1 &&
+  if cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUMO_IMGUI_VERSION="$release" \
+       -DQUMO_IMGUI_DISABLE_OBSOLETE_FUNCTIONS=$obsolete >"$build.configure.log" 2>&1 &&
      cmake --build "$build" -j "$jobs" &&
      ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300; then
     outcome[$version]=passed

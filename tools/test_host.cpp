@@ -10,6 +10,9 @@
 //   uninit-timed    ModUnInit, printing "ModUnInit R took N ms"
 //   load            loads the module again after unload, into a fresh context (the old font
 //                   atlas may point into the unloaded module)
+//   host-frames=N   N frames of the host's own, without the module, drawing Korean text that the
+//                   module's frames did not, larger than before, so that an atlas that builds
+//                   glyphs on demand builds new ones
 // and for reading and driving the overlay:
 //   dump            the overlay window ("window X Y W H collapsed"), its column offsets
 //                   ("columns O0 .. O9") and its draw list quads ("rect X0 Y0 X1 Y1 RRGGBBAA [glyph]")
@@ -27,6 +30,8 @@
 #include "host/host_input.h"
 #include "host/host_inspect.h"
 #include "host/host_render.h"
+#include "imgui_compat/host_text.h"
+#include "imgui_compat/host_context.h"
 
 #include <imgui.h>
 
@@ -49,6 +54,16 @@ int FrameResults = 0;
 void RunFrame()
 {
     FrameResults |= HostFrame();
+}
+
+// The host's own window with glyphs the overlay never drew.
+void DrawHostWindow()
+{
+    ImGui::Begin("Host");
+    HostBeginTextScale(1.5f);
+    ImGui::TextUnformatted("\xEB\x8B\xA4\xEB\x9E\x8C\xEC\xA5\x90 \xED\x97\x8C \xEC\xB3\x87\xEB\xB0\x94\xED\x80\xB4 host");
+    HostEndTextScale();
+    ImGui::End();
 }
 
 bool StartsWith(const std::string& text, const char* prefix, std::string* rest)
@@ -110,6 +125,12 @@ bool RunStep(const std::string& step)
         ImGui::GetIO().MouseDragThreshold = -1.0f;
         std::printf("misfit\n");
     }
+    else if (StartsWith(step, "host-frames=", &arg))
+    {
+        for (int i = 0, n = std::stoi(arg); i < n; ++i)
+            HostFrame(1.0f / 60.0f, DrawHostWindow);
+        std::printf("host frames %s\n", arg.c_str());
+    }
     else if (step == "free-foreign")
     {
         HostFreeForeignBlock();
@@ -127,7 +148,7 @@ bool RunStep(const std::string& step)
     {
         HostDestroyContext();
         HostCreateContext(DisplayWidth, DisplayHeight);
-        ImGui::GetStyle().AntiAliasedLines = false;
+        HostUseComparableStyle();
         std::string error;
         if (!HostLoadModule(ModulePath, &error))
         {
@@ -169,9 +190,9 @@ bool RunStep(const std::string& step)
     }
     else if (StartsWith(step, "key=", &arg))
     {
-        static const std::map<std::string, ImGuiKey> keys = {
-            {"Backspace", ImGuiKey_Backspace}, {"Delete", ImGuiKey_Delete}, {"Enter", ImGuiKey_Enter},
-            {"End", ImGuiKey_End}, {"Home", ImGuiKey_Home}};
+        static const std::map<std::string, HostKey> keys = {
+            {"Backspace", HostKey_Backspace}, {"Delete", HostKey_Delete}, {"Enter", HostKey_Enter},
+            {"End", HostKey_End}, {"Home", HostKey_Home}};
         const auto key = keys.find(arg);
         if (key == keys.end())
             return false;
@@ -221,8 +242,9 @@ int main(int argc, char** argv)
         return 1;
     }
     HostCreateContext(DisplayWidth, DisplayHeight);
-    // Outlines drawn without anti-aliasing come out as plain quads that dump can report.
-    ImGui::GetStyle().AntiAliasedLines = false;
+    // Square windows and outlines drawn without anti-aliasing come out as plain quads that dump
+    // can report, the same on every release.
+    HostUseComparableStyle();
     for (const std::string& step : steps)
     {
         if (!RunStep(step))

@@ -55,13 +55,13 @@ TEST(FeedAndFrames, FramesDrawWhileTheWorkerDecodesAFastStream)
         ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
         ImGui::NewFrame();
         DrawOverlayFrame();
-        ImGui::Render();
+        RenderHeadlessFrame();
         ++frames;
         zones_seen.insert(ReadTable().zone);
     }
     StopFeedWorker();
     server.Stop();
-    ImGui::DestroyContext(context);
+    DestroyHeadlessContext(context);
 
     EXPECT_GT(frames, 20);
     EXPECT_GT(zones_seen.size(), 10u) << "the worker published too rarely while frames ran";

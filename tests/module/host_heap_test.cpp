@@ -1,4 +1,5 @@
 // One heap with the host: the module's Dear ImGui allocates where the host's ImGui frees.
+#include "imgui_compat/host_context.h"
 #include "module/host_heap.h"
 #include "support/host_process.h"
 
@@ -11,10 +12,7 @@
 
 TEST(HostHeap, ImGuiAllocatesFromTheProcessHeapOnceInstalled)
 {
-    ImGuiMemAllocFunc default_alloc = nullptr;
-    ImGuiMemFreeFunc default_free = nullptr;
-    void* default_user_data = nullptr;
-    ImGui::GetAllocatorFunctions(&default_alloc, &default_free, &default_user_data);
+    const HostAllocator default_allocator = HostCurrentAllocator();
 
     void* before = ImGui::MemAlloc(32);
     UseHostHeap();
@@ -23,7 +21,7 @@ TEST(HostHeap, ImGuiAllocatesFromTheProcessHeapOnceInstalled)
     EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, after));
     ImGui::MemFree(after);
 
-    ImGui::SetAllocatorFunctions(default_alloc, default_free, default_user_data);
+    HostRestoreAllocator(default_allocator);
     ImGui::MemFree(before);
 }
 

@@ -1,12 +1,14 @@
 // Font set-up on Windows under Wine: the Fonts directory under the real Windows directory, the
 // executable directory, and narrow file names in the file-API code page. These tests put a font
 // into the prefix's Windows Fonts directory, so CTest runs them alone.
+#include "imgui_compat/host_inspect.h"
 #include "support/host_process.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 
@@ -19,10 +21,14 @@ const fs::path OtherNanum = "Z:/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
 
 // The built-in font, then the Korean set merged into it from the file that was found.
 const std::string Default = "font 0 ProggyClean.ttf size=13 merge=0 into=0 ranges=0020-00FF bytes=";
+// The library's Korean set as this release has it: the syllables end at U+D79D or U+D7A3, and
+// later releases add U+FFFD.
 std::string KoreanFrom(const fs::path& file)
 {
-    return "font 1 NanumBarunGothic.ttf size=15 merge=1 into=0 ranges=0020-00FF,3131-3163,AC00-D7A3,FFFD-FFFD bytes=" +
-           std::to_string(fs::file_size(file));
+    char last[8];
+    std::snprintf(last, sizeof(last), "%04X", HostKoreanRangeEnd());
+    return std::string("font 1 NanumBarunGothic.ttf size=15 merge=1 into=0 ranges=0020-00FF,3131-3163,AC00-") + last +
+           (HostKoreanSetHasReplacementCharacter() ? ",FFFD-FFFD" : "") + " bytes=" + std::to_string(fs::file_size(file));
 }
 
 fs::path WindowsFontsDirectory()

@@ -1,16 +1,27 @@
 // Headless Dear ImGui contexts for in-process tests.
 #include "support/headless_context.h"
 
+#include "imgui_compat/host_context.h"
+
 #include <imgui.h>
 
 ImGuiContext* CreateHeadlessContext(float width, float height)
 {
-    ImGuiContext* context = ImGui::CreateContext();
+    ImGuiContext* context = HostCreateImGuiContext();
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(width, height);
     io.IniFilename = nullptr;
-    unsigned char* pixels = nullptr;
-    int atlas_width = 0, atlas_height = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &atlas_width, &atlas_height);
+    HostBuildFontAtlas();
     return context;
+}
+
+void DestroyHeadlessContext(ImGuiContext* context)
+{
+    HostDestroyImGuiContext(context);
+}
+
+void RenderHeadlessFrame()
+{
+    ImGui::Render();
+    HostAnswerTextureRequests();
 }

@@ -5,3 +5,7 @@
 struct ImGuiContext;
 
 ImGuiContext* CreateHeadlessContext(float width, float height);
+// Shuts the context down and destroys it, as the release needs.
+void DestroyHeadlessContext(ImGuiContext* context);
+// Render, then the frame's texture requests answered as a host's renderer would.
+void RenderHeadlessFrame();

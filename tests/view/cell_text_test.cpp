@@ -44,7 +44,7 @@ protected:
     {
         context_ = CreateHeadlessContext(800.0f, 600.0f);
     }
-    void TearDown() override { ImGui::DestroyContext(context_); }
+    void TearDown() override { DestroyHeadlessContext(context_); }
 
     template <typename Draw>
     DrawnBuffers Drawn(const char* window, Draw draw)

@@ -2,6 +2,7 @@
 // bar rows with their colours and cell texts, read back from the window's draw list.
 #include "overlay_fixture.h"
 
+#include "imgui_compat/host_inspect.h"
 #include "module/module_state.h"
 #include "settings/color_map.h"
 #include "view/overlay_window.h"
@@ -207,14 +208,14 @@ TEST_F(MeterTableDrawTest, RowsScrollWithTheWindowAndHiddenOnesDrawNothing)
     const float first_top = bars.front().min.y;
 
     ImGuiWindow* window = ImGui::FindWindowByName(OverlayWindowTitle);
-    EXPECT_GE(window->DC.CursorStartPos.y + window->ContentSize.y, first_top + 40 * 20.0f);  // all rows count
+    EXPECT_GE(window->DC.CursorMaxPos.y, first_top + 40 * 20.0f);  // all rows count to the contents
     window->Scroll.y = 100.0f;
     Frame();
     const std::vector<HostRect> scrolled = FilledRects(Red);
     ASSERT_FALSE(scrolled.empty());
     // The first row now starts 100 pixels higher, above the window's clip, so it is skipped:
     // the first drawn row is the one whose top is still inside.
-    const float clip_top = window->InnerClipRect.Min.y;
+    const float clip_top = HostWindowContentClip(window).y;
     EXPECT_GE(scrolled.front().max.y, clip_top);
     EXPECT_EQ(std::fmod(scrolled.front().min.y - (first_top - 100.0f), 20.0f), 0.0f);
 }

@@ -1,6 +1,7 @@
 // In-process overlay frames (see overlay_fixture.h).
 #include "overlay_fixture.h"
 
+#include "imgui_compat/host_context.h"
 #include "module/module_state.h"
 #include "settings/color_map.h"
 #include "support/headless_context.h"
@@ -11,7 +12,7 @@
 void OverlayFrameTest::SetUp()
 {
     context_ = CreateHeadlessContext(1280.0f, 720.0f);
-    ImGui::GetStyle().AntiAliasedLines = false;
+    HostUseComparableStyle();
 
     opacity = 100;
     show_name = true;
@@ -25,7 +26,7 @@ void OverlayFrameTest::SetUp()
 
 void OverlayFrameTest::TearDown()
 {
-    ImGui::DestroyContext(context_);
+    DestroyHeadlessContext(context_);
     MeterTable = MeterTableData();  // the state at load, for tests that follow in this process
     ColorMap.clear();
     column_max = 3;
@@ -36,7 +37,7 @@ void OverlayFrameTest::Frame()
     ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
     ImGui::NewFrame();
     DrawOverlayFrame();
-    ImGui::Render();
+    RenderHeadlessFrame();
 }
 
 MeterRow OverlayFrameTest::Row(const std::string& job, const std::string& name, const std::string& value)

@@ -1,12 +1,15 @@
 // Font set-up with real font files from Debian's packages placed as the candidates: through the
 // test host (its Fonts directory plays the Windows fonts directory), and in-process for what
 // the atlas holds once built.
+#include "imgui_compat/host_context.h"
+#include "imgui_compat/host_inspect.h"
 #include "module/overlay_fonts.h"
 #include "support/host_process.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 
@@ -21,8 +24,16 @@ const fs::path Nanum = "/usr/share/fonts/truetype/nanum/NanumBarunGothic.ttf";
 const fs::path OtherNanum = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
 
 const std::string Default = "font 0 ProggyClean.ttf size=13 merge=0 into=0 ranges=0020-00FF";
-// The library's Korean set as this version has it (all syllables to U+D7A3, and U+FFFD).
-const std::string Korean = "ranges=0020-00FF,3131-3163,AC00-D7A3,FFFD-FFFD";
+
+// The library's Korean set as this release has it: the syllables end at U+D79D or U+D7A3, and
+// later releases add U+FFFD.
+std::string KoreanRanges()
+{
+    char last[8];
+    std::snprintf(last, sizeof(last), "%04X", HostKoreanRangeEnd());
+    return std::string("ranges=0020-00FF,3131-3163,AC00-") + last + (HostKoreanSetHasReplacementCharacter() ? ",FFFD-FFFD" : "");
+}
+const std::string Korean = KoreanRanges();
 
 // The stand-in Fonts directory beside the executable exists only on POSIX; on Windows the
 // candidates are in the real Windows Fonts directory (tests/module/windows_fonts_test.cpp).
@@ -81,17 +92,23 @@ TEST(OverlayFonts, AddsWithoutBuildingAndTheKoreanGlyphsReachTheBaseFont)
     fs::create_directories(root / "Fonts");
     fs::copy_file(Collection, root / "Fonts" / "gulim.ttc", fs::copy_options::overwrite_existing);
 
-    ImGuiContext* context = ImGui::CreateContext();
+    ImGuiContext* context = HostCreateImGuiContext();
+    ImGui::GetIO().DisplaySize = ImVec2(800.0f, 600.0f);
+    ImGui::GetIO().IniFilename = nullptr;
     ImFontAtlas* atlas = ImGui::GetIO().Fonts;
     AddOverlayFonts(root.wstring(), (root / "game.exe").wstring());
-    EXPECT_FALSE(atlas->IsBuilt());
-    EXPECT_EQ(atlas->TexPixelsAlpha8, nullptr);
-    ASSERT_TRUE(atlas->Build());
+    EXPECT_FALSE(HostAtlasTextureBuilt());
+    // Built as the host builds it before its first frame (from 1.92, by the frame itself).
+    HostBuildFontAtlas();
+    ImGui::NewFrame();
+    ImGui::EndFrame();
+    EXPECT_TRUE(HostAtlasTextureBuilt());
     ASSERT_EQ(atlas->Fonts.Size, 1);
-    EXPECT_NE(atlas->Fonts[0]->FindGlyphNoFallback(0xAC00), nullptr);  // 가
-    EXPECT_NE(atlas->Fonts[0]->FindGlyphNoFallback(0x25A0), nullptr);  // ■
-    EXPECT_EQ(atlas->Fonts[0]->FindGlyphNoFallback(0x4E00), nullptr);  // not in the Korean set
-    ImGui::DestroyContext(context);
+    EXPECT_TRUE(HostFontProvidesGlyph(atlas->Fonts[0], 0xAC00));  // 가
+    EXPECT_TRUE(HostFontProvidesGlyph(atlas->Fonts[0], 0x25A0));  // ■
+    // Not in the Korean set: where ranges limit a font, the merged collection's ideograph stays out.
+    EXPECT_EQ(HostFontProvidesGlyph(atlas->Fonts[0], 0x4E00), !HostGlyphRangesLimitFonts());
+    HostDestroyImGuiContext(context);
     fs::remove_all(root);
 }
 } // namespace

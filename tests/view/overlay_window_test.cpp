@@ -4,8 +4,10 @@
 #include "overlay_fixture.h"
 
 #include "host/host_input.h"
+#include "imgui_compat/host_inspect.h"
 #include "module/module_state.h"
 #include "settings/color_map.h"
+#include "support/headless_context.h"
 #include "support/host_process.h"
 #include "view/overlay_window.h"
 
@@ -41,7 +43,7 @@ TEST_F(OverlayFrameTest, BackgroundAlphaFollowsOpacityAndTheHostStyleIsUntouched
 {
     struct Case { int32_t opacity; ImU32 background; };
     const Case cases[] = { { 100, OpaqueBackground }, { 50, Packed(0.2f, 0.2f, 0.2f, 0.5f) }, { 150, OpaqueBackground } };
-    const float border_size = ImGui::GetStyle().WindowBorderSize, frame_border = ImGui::GetStyle().FrameBorderSize;
+    const std::vector<float> border_sizes = HostStyleBorderSizes();
     for (const Case& c : cases)
     {
         opacity = c.opacity;
@@ -58,8 +60,7 @@ TEST_F(OverlayFrameTest, BackgroundAlphaFollowsOpacityAndTheHostStyleIsUntouched
         EXPECT_FALSE(FilledRects(ImGui::GetColorU32(ImGuiCol_Border)).empty());  // window border, row frames
         EXPECT_TRUE(Drew("Alice"));
     }
-    EXPECT_EQ(ImGui::GetStyle().WindowBorderSize, border_size);
-    EXPECT_EQ(ImGui::GetStyle().FrameBorderSize, frame_border);
+    EXPECT_EQ(HostStyleBorderSizes(), border_sizes);
     EXPECT_EQ(ImGui::GetStyle().Colors[ImGuiCol_WindowBg].w, ImGuiStyle().Colors[ImGuiCol_WindowBg].w);
 }
 
@@ -101,15 +102,15 @@ TEST_F(OverlayFrameTest, StandardExceptionEndsTheFrameAndTheNextFrameDrawsNormal
     DrawOverlayFrame();
     const std::string err = testing::internal::GetCapturedStderr();
     ImGuiContext& g = *ImGui::GetCurrentContext();
-    EXPECT_EQ(g.CurrentWindow->Name, std::string("Debug##Default"));  // the overlay window was ended
-    EXPECT_EQ(g.ColorStack.Size, 0);
-    EXPECT_EQ(g.StyleVarStack.Size, 0);
+    EXPECT_EQ(g.CurrentWindow->Name, std::string(HostImplicitWindowName()));  // the overlay window was ended
+    EXPECT_EQ(HostColorStackDepth(), 0);
+    EXPECT_EQ(HostStyleVarStackDepth(), 0);
     EXPECT_TRUE(TableLock.try_lock());
     TableLock.unlock();
     ASSERT_FALSE(err.empty());
     EXPECT_EQ(err.back(), '\n');
     EXPECT_EQ(err.find('\n'), err.size() - 1);
-    ImGui::Render();
+    RenderHeadlessFrame();
 
     MeterTable.rows = { Row("PLD", "Alice", "1") };
     column_max = 3;

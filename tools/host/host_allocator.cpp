@@ -30,13 +30,16 @@ void CheckedProcessHeapFree(void* block, void* /*user_data*/)
 }
 } // namespace
 
-void HostInstallAllocator()
+void HostAllocatorFunctions(HostAllocFunction* alloc, HostFreeFunction* free)
 {
-    ImGui::SetAllocatorFunctions(ProcessHeapAlloc, CheckedProcessHeapFree);
+    *alloc = ProcessHeapAlloc;
+    *free = CheckedProcessHeapFree;
 }
 #else
-void HostInstallAllocator()
+void HostAllocatorFunctions(HostAllocFunction* alloc, HostFreeFunction* free)
 {
+    *alloc = nullptr;
+    *free = nullptr;
 }
 #endif
 

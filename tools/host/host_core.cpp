@@ -2,6 +2,7 @@
 #include "host/host_core.h"
 
 #include "host/host_allocator.h"
+#include "imgui_compat/host_context.h"
 
 #include <imgui.h>
 
@@ -84,9 +85,10 @@ void HostUnloadModule()
 
 ImGuiContext* HostCreateContext(float width, float height)
 {
-    IMGUI_CHECKVERSION();
-    HostInstallAllocator();
-    Host.context = ImGui::CreateContext();
+    HostAllocFunction alloc = nullptr;
+    HostFreeFunction free = nullptr;
+    HostAllocatorFunctions(&alloc, &free);
+    Host.context = HostCreateImGuiContext(alloc, free);
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(width, height);
     io.IniFilename = nullptr;  // the window-settings store lives in memory only
@@ -95,8 +97,7 @@ ImGuiContext* HostCreateContext(float width, float height)
 
 void HostDestroyContext()
 {
-    if (Host.context)
-        ImGui::DestroyContext(Host.context);
+    HostDestroyImGuiContext(Host.context);
     Host.context = nullptr;
 }
 
@@ -104,9 +105,7 @@ int HostModInit()
 {
     const int result = Host.init(Host.context);
     ImGui::SetCurrentContext(Host.context);
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-    ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    HostBuildFontAtlas();
     return result;
 }
 
@@ -118,10 +117,11 @@ int HostFrame(float delta_seconds, void (*host_drawing)())
     if (host_drawing)
         host_drawing();
     const auto render_start = std::chrono::steady_clock::now();
-    const int result = Host.render(Host.context);
+    const int result = Host.render ? Host.render(Host.context) : 0;  // no module: the host's own frame
     Host.last_render_time = std::chrono::steady_clock::now() - render_start;
     ImGui::SetCurrentContext(Host.context);
     ImGui::Render();
+    HostAnswerTextureRequests();
     return result;
 }
 

@@ -17,7 +17,8 @@ void HostDestroyContext();
 
 // ModInit, then the host builds the font atlas, as the real host does after ModInit.
 int HostModInit();
-// One frame: NewFrame, the host's own drawing (if any), ModRender, Render. The draw data stay
+// One frame: NewFrame, the host's own drawing (if any), ModRender, Render, and the frame's
+// texture requests answered where the release has them. The draw data stay
 // readable until the next frame.
 int HostFrame(float delta_seconds = 1.0f / 60.0f, void (*host_drawing)() = nullptr);
 // How long the ModRender call of the last HostFrame took, without NewFrame and Render around it.

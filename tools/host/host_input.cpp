@@ -5,12 +5,11 @@
 
 void HostClickAt(ImVec2 pos, const HostFrameFunction& frame)
 {
-    ImGuiIO& io = ImGui::GetIO();
-    io.MousePos = pos;
+    HostSetMousePos(pos);
     frame();
-    io.MouseDown[0] = true;
+    HostSetMouseButton(0, true);
     frame();
-    io.MouseDown[0] = false;
+    HostSetMouseButton(0, false);
     frame();
 }
 
@@ -44,20 +43,16 @@ bool HostFindFrameLeftOf(const char* title, const std::string& text, ImVec4* fra
     return best_width > 0.0f;
 }
 
-void HostPressKey(ImGuiKey key, const HostFrameFunction& frame)
+void HostPressKey(HostKey key, const HostFrameFunction& frame)
 {
-    // The host's key indices are the ImGuiKey values themselves.
-    ImGuiIO& io = ImGui::GetIO();
-    for (int k = 0; k < ImGuiKey_COUNT; ++k)
-        io.KeyMap[k] = k;
-    io.KeysDown[key] = true;
+    HostSetKey(key, true);
     frame();
-    io.KeysDown[key] = false;
+    HostSetKey(key, false);
     frame();
 }
 
 void HostTypeText(const std::string& text, const HostFrameFunction& frame)
 {
-    ImGui::GetIO().AddInputCharactersUTF8(text.c_str());
+    HostAddInputText(text.c_str());
     frame();
 }

@@ -1,7 +1,10 @@
-// Input for a host frame loop, fed through the IO record as a Dear ImGui 1.86 backend feeds it:
-// mouse position and buttons, key states through KeyMap, and queued characters. Each helper runs
-// the frames it needs through the given frame function (NewFrame, the module, Render).
+// Input for a host frame loop, fed as a backend of the host's Dear ImGui release feeds it
+// (imgui_compat/host_input.h): mouse position and buttons, key presses and queued characters.
+// Each helper runs the frames it needs through the given frame function (NewFrame, the module,
+// Render).
 #pragma once
+
+#include "imgui_compat/host_input.h"
 
 #include <imgui.h>
 
@@ -18,6 +21,6 @@ bool HostClickText(const char* title, const std::string& text, const HostFrameFu
 bool HostFindFrameLeftOf(const char* title, const std::string& text, ImVec4* frame_rect);
 
 // Key down for one frame, up for the next.
-void HostPressKey(ImGuiKey key, const HostFrameFunction& frame);
+void HostPressKey(HostKey key, const HostFrameFunction& frame);
 // Queues UTF-8 characters for the focused widget and runs one frame.
 void HostTypeText(const std::string& text, const HostFrameFunction& frame);

@@ -1,6 +1,8 @@
 // Reads windows, draw lists and the font atlas of the current context (see host_inspect.h).
 #include "host/host_inspect.h"
 
+#include "imgui_compat/host_inspect.h"
+
 #include <imgui_internal.h>
 
 #include <cstdio>
@@ -28,7 +30,7 @@ bool IsAxisAligned(const ImDrawVert* v)
 std::vector<HostRect> QuadsOf(const ImDrawList& list)
 {
     std::vector<HostRect> rects;
-    const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
+    const ImVec2 white = HostWhitePixelUV();
     for (int i = 0; i + 3 <= list.IdxBuffer.Size;)
     {
         if (!IsQuadAt(list, i))
@@ -75,14 +77,7 @@ std::vector<HostRect> HostWindowRects(const char* title)
 
 std::vector<float> HostWindowColumnOffsets(const char* title)
 {
-    std::vector<float> offsets;
-    ImGuiWindow* window = ImGui::FindWindowByName(title);
-    if (!window || window->ColumnsStorage.Size == 0)
-        return offsets;
-    const ImGuiOldColumns& columns = window->ColumnsStorage[0];
-    for (const ImGuiOldColumnData& column : columns.Columns)
-        offsets.push_back(columns.OffMinX + column.OffsetNorm * (columns.OffMaxX - columns.OffMinX));
-    return offsets;
+    return HostColumnOffsets(ImGui::FindWindowByName(title));
 }
 
 std::vector<ImVec4> HostFindText(const char* title, const std::string& text)
@@ -100,19 +95,18 @@ std::vector<ImVec4> HostFindText(const char* title, const std::string& text)
         return found;
 
     const std::vector<HostRect> rects = HostWindowRects(title);
-    const ImFontAtlas* atlas = ImGui::GetIO().Fonts;
-    for (const ImFont* font : atlas->Fonts)
+    for (int set = 0; set < HostGlyphSetCount(); ++set)
     {
         for (size_t start = 0; start + characters.size() <= rects.size(); ++start)
         {
             bool match = true;
             for (size_t n = 0; n < characters.size() && match; ++n)
             {
-                const ImFontGlyph* glyph = font->FindGlyphNoFallback(static_cast<ImWchar>(characters[n]));
+                ImVec4 uv;
                 const HostRect& rect = rects[start + n];
                 // An unclipped glyph quad carries the glyph's own texture corners.
-                match = glyph && rect.textured && rect.uv_min.x == glyph->U0 && rect.uv_min.y == glyph->V0 &&
-                        rect.uv_max.x == glyph->U1 && rect.uv_max.y == glyph->V1;
+                match = HostFindLoadedGlyph(set, characters[n], &uv) && rect.textured && rect.uv_min.x == uv.x &&
+                        rect.uv_min.y == uv.y && rect.uv_max.x == uv.z && rect.uv_max.y == uv.w;
                 if (match && n > 0)
                     match = rects[start + n].min.x > rects[start + n - 1].min.x;
             }
@@ -135,21 +129,17 @@ std::vector<ImVec4> HostFindText(const char* title, const std::string& text)
 std::vector<std::string> HostFontConfigs()
 {
     std::vector<std::string> lines;
-    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
-    for (int i = 0; i < atlas->ConfigData.Size; ++i)
+    for (int i = 0; i < HostFontSourceCount(); ++i)
     {
-        const ImFontConfig& config = atlas->ConfigData[i];
+        const ImFontConfig& config = HostFontSource(i);
         std::string name(config.Name);
         name = name.substr(0, name.find(','));
-        int into = -1;
-        for (int f = 0; f < atlas->Fonts.Size; ++f)
-            if (atlas->Fonts[f] == config.DstFont)
-                into = f;
+        const int into = HostFontSourceTarget(config);
         char head[160];
         std::snprintf(head, sizeof(head), "font %d %s size=%.0f merge=%d into=%d ranges=", i, name.c_str(),
                       config.SizePixels, config.MergeMode ? 1 : 0, into);
         std::string line = head;
-        const ImWchar* ranges = config.GlyphRanges ? config.GlyphRanges : atlas->GetGlyphRangesDefault();
+        const ImWchar* ranges = config.GlyphRanges ? config.GlyphRanges : HostDefaultGlyphRanges();
         for (const ImWchar* r = ranges; r[0] && r[1]; r += 2)
         {
             char range[32];

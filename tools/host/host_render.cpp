@@ -1,6 +1,8 @@
 // OSMesa context, Dear ImGui's OpenGL 2 backend and stb's PNG writer (see host_render.h).
 #include "host/host_render.h"
 
+#include "imgui_compat/host_context.h"
+
 #include <imgui.h>
 #include <imgui_impl_opengl2.h>
 
@@ -37,8 +39,9 @@ bool HostRenderInit(int width, int height)
         return false;
     }
     OSMesaPixelStore(OSMESA_Y_UP, 0);  // first row in memory is the top of the picture
+    HostRequestTexturesAgain();        // the renderer makes its own textures from here on
     ImGui_ImplOpenGL2_Init();
-    ImGui_ImplOpenGL2_NewFrame();      // uploads the font atlas and sets its texture id
+    ImGui_ImplOpenGL2_NewFrame();      // uploads the font atlas where the release needs it now
     return true;
 }
 

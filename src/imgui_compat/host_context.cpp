@@ -1,0 +1,169 @@
+// Creating, building and destroying a host's context per release (see host_context.h).
+#include "imgui_compat/host_context.h"
+
+// imgui_internal.h before the version: 1.60 is told apart by a macro defined there.
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "imgui_compat/imgui_version.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace
+{
+#if QUMO_IMGUI_VERSION_NUM < 16000
+// Through 1.53 the IO record holds allocator functions without user data.
+HostAllocFunction HostAlloc = nullptr;
+HostFreeFunction HostFree = nullptr;
+void* AllocThroughHost(size_t size)
+{
+    return HostAlloc(size, nullptr);
+}
+void FreeThroughHost(void* block)
+{
+    HostFree(block, nullptr);
+}
+#elif QUMO_IMGUI_VERSION_NUM < 18400
+// 1.60 to 1.83 cannot tell their allocator; their default is the C library's.
+void* DefaultAlloc(size_t size, void*)
+{
+    return std::malloc(size);
+}
+void DefaultFree(void* block, void*)
+{
+    std::free(block);
+}
+#endif
+} // namespace
+
+ImGuiContext* HostCreateImGuiContext(HostAllocFunction alloc, HostFreeFunction free)
+{
+#if QUMO_IMGUI_VERSION_NUM >= 16100
+    IMGUI_CHECKVERSION();
+#endif
+#if QUMO_IMGUI_VERSION_NUM < 16000
+    ImGuiContext* context = nullptr;
+    if (alloc && free)
+    {
+        HostAlloc = alloc;
+        HostFree = free;
+        context = ImGui::CreateContext(AllocThroughHost, FreeThroughHost);
+    }
+    else
+        context = ImGui::CreateContext();
+#else
+    if (alloc && free)
+        ImGui::SetAllocatorFunctions(alloc, free);
+    ImGuiContext* context = ImGui::CreateContext();
+#endif
+    // CreateContext makes the context current only where none is (from 1.60), or never (before).
+    ImGui::SetCurrentContext(context);
+#if QUMO_IMGUI_VERSION_NUM >= 19200
+    // The host answers texture requests itself (HostAnswerTextureRequests): the atlas can then
+    // build glyphs on demand, as it does under any current renderer.
+    ImGui::GetIO().BackendFlags |= ImGuiBackendFlags_RendererHasTextures;
+#endif
+    return context;
+}
+
+void HostDestroyImGuiContext(ImGuiContext* context)
+{
+    if (!context)
+        return;
+#if QUMO_IMGUI_VERSION_NUM < 16000
+    ImGui::SetCurrentContext(context);
+    ImGui::Shutdown();
+#endif
+    ImGui::DestroyContext(context);
+    ImGui::SetCurrentContext(nullptr);
+}
+
+void HostBuildFontAtlas()
+{
+#if QUMO_IMGUI_VERSION_NUM < 19200
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+#endif
+}
+
+void HostAnswerTextureRequests()
+{
+#if QUMO_IMGUI_VERSION_NUM >= 19200
+    if (ImGui::GetIO().BackendRendererUserData)
+        return;  // the attached renderer answers them in its RenderDrawData
+    for (ImTextureData* texture : ImGui::GetPlatformIO().Textures)
+    {
+        switch (texture->Status)
+        {
+        case ImTextureStatus_WantCreate:
+            // Any identifier other than the invalid one: there is no GPU object behind it.
+            texture->SetTexID(static_cast<ImTextureID>(reinterpret_cast<uintptr_t>(texture)));
+            texture->SetStatus(ImTextureStatus_OK);
+            break;
+        case ImTextureStatus_WantUpdates:
+            texture->SetStatus(ImTextureStatus_OK);
+            break;
+        case ImTextureStatus_WantDestroy:
+            if (texture->UnusedFrames > 0)
+            {
+                texture->SetTexID(ImTextureID_Invalid);
+                texture->SetStatus(ImTextureStatus_Destroyed);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+#endif
+}
+
+void HostRequestTexturesAgain()
+{
+#if QUMO_IMGUI_VERSION_NUM >= 19200
+    for (ImTextureData* texture : ImGui::GetPlatformIO().Textures)
+        if (texture->Status == ImTextureStatus_OK || texture->Status == ImTextureStatus_WantUpdates)
+        {
+            texture->SetTexID(ImTextureID_Invalid);
+            texture->SetStatus(ImTextureStatus_WantCreate);
+        }
+#endif
+}
+
+void HostUseComparableStyle()
+{
+    ImGuiStyle& style = ImGui::GetStyle();
+    style.WindowRounding = 0.0f;
+    style.AntiAliasedLines = false;
+}
+
+HostAllocator HostCurrentAllocator()
+{
+    HostAllocator allocator;
+#if QUMO_IMGUI_VERSION_NUM < 16000
+    allocator.alloc = reinterpret_cast<void*>(ImGui::GetIO().MemAllocFn);
+    allocator.free = reinterpret_cast<void*>(ImGui::GetIO().MemFreeFn);
+#elif QUMO_IMGUI_VERSION_NUM >= 18400
+    ImGuiMemAllocFunc alloc = nullptr;
+    ImGuiMemFreeFunc free = nullptr;
+    ImGui::GetAllocatorFunctions(&alloc, &free, &allocator.user_data);
+    allocator.alloc = reinterpret_cast<void*>(alloc);
+    allocator.free = reinterpret_cast<void*>(free);
+#else
+    allocator.alloc = reinterpret_cast<void*>(&DefaultAlloc);
+    allocator.free = reinterpret_cast<void*>(&DefaultFree);
+#endif
+    return allocator;
+}
+
+void HostRestoreAllocator(const HostAllocator& allocator)
+{
+#if QUMO_IMGUI_VERSION_NUM < 16000
+    ImGui::GetIO().MemAllocFn = reinterpret_cast<void* (*)(size_t)>(allocator.alloc);
+    ImGui::GetIO().MemFreeFn = reinterpret_cast<void (*)(void*)>(allocator.free);
+#else
+    ImGui::SetAllocatorFunctions(reinterpret_cast<HostAllocFunction>(allocator.alloc),
+                                 reinterpret_cast<HostFreeFunction>(allocator.free), allocator.user_data);
+#endif
+}

@@ -1,0 +1,58 @@
+// Reading a context's internals the way each release keeps them, for the test host and the
+// tests: a window's legacy column offsets and content clip, the atlas's glyphs and font
+// sources, and the context's style stacks. Call with the context current, after a frame.
+#pragma once
+
+#include <imgui.h>
+
+#include <vector>
+
+struct ImGuiWindow;
+
+// Offsets (window-local x) of the window's first legacy column set, 0..count (count + 1
+// values); none where the window never had one.
+std::vector<float> HostColumnOffsets(ImGuiWindow* window);
+
+// The rectangle the window's contents are clipped to (InnerClipRect from 1.60, ClipRect before).
+ImVec4 HostWindowContentClip(ImGuiWindow* window);
+
+// The title of the implicit window that NewFrame begins ("Debug##Default", "Debug" in 1.50).
+const char* HostImplicitWindowName();
+
+// The glyph sets of the current atlas: each font through 1.91; from 1.92 each font at each size
+// it has been baked at, since glyphs live in the baked fonts there.
+int HostGlyphSetCount();
+// The texture corners (u0, v0, u1, v1) of a code point's glyph in a set, if the set has it
+// loaded: nothing is loaded and nothing falls back.
+bool HostFindLoadedGlyph(int set, unsigned int codepoint, ImVec4* uv);
+// The atlas's white pixel, where untextured shapes take their texture coordinates.
+ImVec2 HostWhitePixelUV();
+
+// The font sources of the current atlas, in the order they were added ("ConfigData" through
+// 1.91.8, "Sources" from 1.91.9).
+int HostFontSourceCount();
+const ImFontConfig& HostFontSource(int index);
+// The index in the atlas's fonts of the font a source was added to or merged into, or -1.
+int HostFontSourceTarget(const ImFontConfig& source);
+// The ranges a source without ranges of its own stands for: the library's default set.
+const ImWchar* HostDefaultGlyphRanges();
+
+// Whether the atlas has made its texture (a font added is not yet a texture built).
+bool HostAtlasTextureBuilt();
+// Whether the font gives a glyph for the code point once built: one of its own glyphs through
+// 1.91 (the atlas must be built), one that any of its sources has from 1.92.
+bool HostFontProvidesGlyph(ImFont* font, unsigned int codepoint);
+// Whether a font source's glyph ranges limit which glyphs its font gives (not from 1.92).
+bool HostGlyphRangesLimitFonts();
+// The library's Korean set: its last syllable (U+D79D through 1.76, U+D7A3 later) and whether it
+// adds the replacement character U+FFFD (from 1.84).
+unsigned int HostKoreanRangeEnd();
+bool HostKoreanSetHasReplacementCharacter();
+
+// The window border and frame border sizes of the current style, where the release has them
+// (from 1.53; before, the window flag that shows borders stands for both).
+std::vector<float> HostStyleBorderSizes();
+
+// Depths of the context's pushed colours and style variables.
+int HostColorStackDepth();
+int HostStyleVarStackDepth();
