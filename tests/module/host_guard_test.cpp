@@ -1,6 +1,7 @@
 // The host context probe on contexts of this build (as they are, bent, and seen through a layout a
 // few bytes off, as a host of another release shows them), and the module in a host whose context
 // does not fit: one line, and nothing else happens.
+#include "imgui_compat/host_context.h"
 #include "imgui_compat/host_context_check.h"
 #include "imgui_compat/imgui_version.h"
 #include "support/headless_context.h"
@@ -34,10 +35,10 @@ protected:
             ImGui::Begin("Host");
             ImGui::Text("host text");
             ImGui::End();
-            ImGui::Render();
+            RenderHeadlessFrame();
         }
     }
-    void TearDown() override { ImGui::DestroyContext(context_); }
+    void TearDown() override { DestroyHeadlessContext(context_); }
 
     ImGuiContext* context_ = nullptr;
 };
@@ -79,9 +80,9 @@ TEST_F(HostContextCheckTest, AcceptsAContextOfThisBuildFreshOrRunning)
 {
     EXPECT_EQ(HostContextMismatch(context_), nullptr);
 
-    ImGuiContext* fresh = ImGui::CreateContext();  // display size unset, atlas not built
+    ImGuiContext* fresh = HostCreateImGuiContext();  // display size unset, atlas not built
     EXPECT_EQ(HostContextMismatch(fresh), nullptr);
-    ImGui::DestroyContext(fresh);
+    HostDestroyImGuiContext(fresh);
     ImGui::SetCurrentContext(context_);
 
     // Values a host may well set: a zero delta before its first frame, no repeat delay, a 4K display.
