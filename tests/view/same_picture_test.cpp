@@ -431,7 +431,9 @@ TEST_P(SamePictureTest, OverlayWindowDrawsAsTheDefaultBuildDraws)
 {
     Frame();
     if (GetParam().preferences_open)
+    {
         ASSERT_TRUE(HostClickText(OverlayWindowTitle, "Preferences", [this] { Frame(); }));
+    }
     Frame();
     Frame();
     const std::vector<std::string> actual = Describe();
