@@ -4,6 +4,7 @@
 # test suite under Wine, in a prefix created once in the build tree with one wineserver for the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/apt-get-waiting.sh
 
 bash scripts/install-windows-deps.sh
 
@@ -14,7 +15,7 @@ mkdir -p "$deps_dir"
 # Debian's source packages, unpacked once; `imgui` and `jsoncpp` name them for the preset.
 fetch_source() {  # source package, link name
   if [ ! -e "$deps_dir/$2" ]; then
-    (cd "$deps_dir" && apt-get source -qq "$1" >/dev/null 2>&1) || { echo "apt-get source $1 failed" >&2; exit 1; }
+    (cd "$deps_dir" && apt_get source -qq "$1" >/dev/null 2>&1) || { echo "apt-get source $1 failed" >&2; exit 1; }
     local unpacked
     unpacked=$(cd "$deps_dir" && ls -d "$1"-*/ | head -n 1)
     ln -sfn "${unpacked%/}" "$deps_dir/$2"
