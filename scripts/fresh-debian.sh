@@ -3,7 +3,7 @@
 # `bash scripts/demo.sh`, as root in a fresh minimal Debian 12 (debootstrap, variant minbase, from
 # the Debian mirror this machine uses) in DIR (default build/fresh-debian), without a display.
 # The tree's files (tracked and new, not ignored) are copied to /root/qumo there. Any earlier
-# chroot in DIR is removed first. Fails when either command fails. Takes a quarter of an hour.
+# chroot in DIR is removed first. Both run; fails when either fails. Takes a quarter of an hour.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/apt-get-waiting.sh
@@ -54,6 +54,11 @@ run() {
   chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" PATH=/usr/sbin:/usr/bin:/sbin:/bin \
     /bin/bash -c "cd /root/qumo && $*"
 }
-run bash scripts/test.sh
-run QUMO_DEMO_SECONDS=5 bash scripts/demo.sh
+failed=()
+run bash scripts/test.sh || failed+=("bash scripts/test.sh")
+run QUMO_DEMO_SECONDS=5 bash scripts/demo.sh || failed+=("bash scripts/demo.sh")
+if [ ${#failed[@]} -gt 0 ]; then
+  printf 'fresh-debian: FAILED: %s\n' "${failed[@]}" >&2
+  exit 1
+fi
 echo "fresh-debian: both README commands passed in $root"
