@@ -30,24 +30,38 @@ CellTextColors CurrentCellTextColors()
     return { ImGui::ColorConvertFloat4ToU32(ImVec4(0.0f, 0.0f, 0.0f, ImGui::GetStyle().Alpha)), ImGui::GetColorU32(ImGuiCol_Text) };
 }
 
-void DrawShadowedCellText(const ImVec2& p, float width, float height, const char* begin, const char* end,
-                          const ImVec2& align, const CellTextColors& colors)
+MeasuredCellText MeasureCellText(const char* begin, const char* end)
 {
     end = DrawnTextEnd(begin, end);
     const char* display_end = ImGui::FindRenderedTextEnd(begin, end);
     if (display_end == begin)
+        return { begin, ImVec2(0.0f, 0.0f) };
+    return { display_end, ImGui::CalcTextSize(begin, display_end, false) };
+}
+
+void DrawMeasuredCellText(const ImVec2& p, float width, float height, const char* begin, const MeasuredCellText& text,
+                          const ImVec2& align, const CellTextColors& colors)
+{
+    if (text.display_end == begin)
         return;
-    ImGuiContext& g = *GImGui;
-    if (g.LogEnabled)  // the library's own call also copies the text into the log
+    ImDrawList* draw_list = GImGui->CurrentWindow->DrawList;
+    AddTextInBox(draw_list, ImVec2(p.x + 1, p.y + 1), ImVec2(p.x + width + 1, p.y + height + 1), begin, text.display_end, text.size, align, colors.shadow);
+    AddTextInBox(draw_list, p, ImVec2(p.x + width, p.y + height), begin, text.display_end, text.size, align, colors.text);
+}
+
+void DrawShadowedCellText(const ImVec2& p, float width, float height, const char* begin, const char* end,
+                          const ImVec2& align, const CellTextColors& colors)
+{
+    if (GImGui->LogEnabled)  // the library's own call also copies the text into the log
     {
+        end = DrawnTextEnd(begin, end);
+        if (ImGui::FindRenderedTextEnd(begin, end) == begin)
+            return;
         ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.0f, 0.0f, 0.0f, 1.0f));
         ImGui::RenderTextClipped(ImVec2(p.x + 1, p.y + 1), ImVec2(p.x + width + 1, p.y + height + 1), begin, end, nullptr, align);
         ImGui::PopStyleColor(1);
         ImGui::RenderTextClipped(p, ImVec2(p.x + width, p.y + height), begin, end, nullptr, align);
         return;
     }
-    ImDrawList* draw_list = g.CurrentWindow->DrawList;
-    const ImVec2 size = ImGui::CalcTextSize(begin, display_end, false);
-    AddTextInBox(draw_list, ImVec2(p.x + 1, p.y + 1), ImVec2(p.x + width + 1, p.y + height + 1), begin, display_end, size, align, colors.shadow);
-    AddTextInBox(draw_list, p, ImVec2(p.x + width, p.y + height), begin, display_end, size, align, colors.text);
+    DrawMeasuredCellText(p, width, height, begin, MeasureCellText(begin, end), align, colors);
 }

@@ -18,3 +18,14 @@ CellTextColors CurrentCellTextColors();
 // Dear ImGui's clipped-text drawing; the text is measured once for both.
 void DrawShadowedCellText(const ImVec2& p, float width, float height, const char* begin, const char* end,
                           const ImVec2& align, const CellTextColors& colors);
+
+// What DrawShadowedCellText measures of a text: the end of its shown part and its size.
+struct MeasuredCellText
+{
+    const char* display_end;  // at the first "##" or the drawn end; the text's begin when nothing is drawn
+    ImVec2      size;
+};
+MeasuredCellText MeasureCellText(const char* begin, const char* end);
+// DrawShadowedCellText of a text measured before with the same font.
+void DrawMeasuredCellText(const ImVec2& p, float width, float height, const char* begin, const MeasuredCellText& text,
+                          const ImVec2& align, const CellTextColors& colors);

@@ -9,11 +9,15 @@
 #include "settings/color_map.h"
 #include "view/cell_text.h"
 #include "view/cell_number.h"
+#include "view/row_cache.h"
+#include "imgui_compat/draw_key.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 
 namespace
 {
@@ -85,20 +89,6 @@ void DrawHeader(MeterTableData& table, int32_t shown)
     ImGui::Separator();
 }
 
-// Black unless the job has a colour; the name's own colour wins over the job's.
-ImVec4 RowColor(const MeterRow& row)
-{
-    ImVec4 color(0.0f, 0.0f, 0.0f, 1.0f);
-    const auto job = ColorMap.find(row.at(0));
-    if (job != ColorMap.end())
-        color = job->second;
-    const auto name = ColorMap.find(row.at(1));
-    if (name != ColorMap.end())
-        color = name->second;
-    color.w = static_cast<float>(opacity) / 100.0f;
-    return color;
-}
-
 // The colours every row uses, looked up once per frame.
 struct RowStyle
 {
@@ -155,7 +145,9 @@ void DrawRow(const MeterTableData& table, const MeterRow& row, const RowStyle& s
     }
 }
 
-void DrawRows(MeterTableData& table, int32_t shown, int32_t available, float margin)
+// [SECTION] Rows drawn afresh, the reference for the cached rows below
+
+void DrawRowsAfresh(MeterTableData& table, int32_t shown, int32_t available, float margin)
 {
     const int32_t top = static_cast<int32_t>(ImGui::GetCursorPosY());
     const ImRect& clip = ImGui::GetCurrentWindowRead()->ClipRect;
@@ -174,6 +166,171 @@ void DrawRows(MeterTableData& table, int32_t shown, int32_t available, float mar
         ImGui::NewLine();
         ImGui::SetCursorPos(ImVec2(0.0f, static_cast<float>(y + RowHeight)));
     }
+}
+
+// [SECTION] Cached rows
+
+// Where a row's cells go, as DrawRow's cursor moves place them, and where those moves leave the cursor.
+struct CellPlaces
+{
+    ImVec2  base;        // window position minus scroll: the screen point of cursor position (0, 0)
+    int32_t widest_x;    // the rightmost cell's x, which the cursor moves reach
+    int32_t last_x;      // the last shown cell's x, where they leave the cursor
+};
+
+CellPlaces CurrentCellPlaces(const MeterTableData& table, int32_t shown)
+{
+    const ImVec2 pos = ImGui::GetWindowPos();
+    CellPlaces places{ ImVec2(pos.x - ImGui::GetScrollX(), pos.y - ImGui::GetScrollY()), 0, 0 };
+    int32_t x = 0;
+    for (int32_t d = 0; d < shown; ++d)
+    {
+        places.widest_x = d == 0 ? x : std::max(places.widest_x, x);
+        places.last_x = x;
+        x += table.columns[d].width;
+    }
+    return places;
+}
+
+// The cursor moves of DrawRow's cells, without the cells: the window's extent and the next line
+// follow them.
+void MoveCursorPastCells(const CellPlaces& places, int32_t shown, float margin, int32_t y)
+{
+    if (shown == 0)
+        return;
+    ImGui::SetCursorPos(ImVec2(static_cast<float>(places.widest_x) + margin, static_cast<float>(y)));
+    if (places.last_x != places.widest_x)
+        ImGui::SetCursorPos(ImVec2(static_cast<float>(places.last_x) + margin, static_cast<float>(y)));
+}
+
+// DrawRow from the cache: the same vertices, with no lookups, parsing or measuring, and the cells
+// placed from the window's origin.
+void DrawCachedRow(const MeterTableData& table, RowCache& cache, size_t k, const RowStyle& style,
+                   const CellPlaces& places, int32_t shown, int32_t available, float margin, int32_t y, bool plain_decimals)
+{
+    if (!cache.row_values[k].measured)
+        MeasureRow(cache, table, k, plain_decimals);
+    const CachedRow& values = cache.row_values[k];
+    const ImVec2 origin(ImGui::GetCursorScreenPos().x + margin, ImGui::GetCursorScreenPos().y);
+    DrawOutlinedFrame(style, origin, ImVec2(origin.x + available, origin.y + RowHeight), style.frame_fill);
+    DrawOutlinedFrame(style, origin, ImVec2(origin.x + available * values.ratio, origin.y + RowHeight), values.bar_color);
+
+    const MeasuredCellText* cells = &cache.cells[k * static_cast<size_t>(shown)];
+    const MeterRow& row = cache.rows[k];
+    int32_t x = 0;
+    for (int32_t d = 0; d < shown; ++d)
+    {
+        const ColumnSpec& column = table.columns[d];
+        const ImVec2 local(static_cast<float>(x) + margin, static_cast<float>(y));
+        DrawMeasuredCellText(ImVec2(places.base.x + local.x, places.base.y + local.y), static_cast<float>(column.width),
+                             static_cast<float>(RowHeight), row[d].data(), cells[d], ImVec2(column.align[0], column.align[1]),
+                             style.text);
+        x += column.width;
+    }
+    MoveCursorPastCells(places, shown, margin, y);
+}
+
+// The table's part of the key, then what the rows' drawing reads besides.
+void FrameKey(std::vector<uint32_t>& key, const RowCache& cache, const MeterTableData& table, const RowStyle& style,
+              const CellPlaces& places, const ImRect& clip, int32_t shown, int32_t available, float margin, int32_t top,
+              bool plain_decimals)
+{
+    TableKey(key, cache, table, shown, plain_decimals);
+    const float values[] = { places.base.x, places.base.y, margin, style.rounding, clip.Min.x, clip.Min.y, clip.Max.x, clip.Max.y };
+    for (float value : values)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &value, sizeof(bits));
+        key.push_back(bits);
+    }
+    const uint32_t numbers[] = { static_cast<uint32_t>(top), static_cast<uint32_t>(available), style.frame_fill, style.border_shadow,
+                                 style.border, style.text.shadow, style.text.text };
+    key.insert(key.end(), std::begin(numbers), std::end(numbers));
+    for (int32_t d = 0; d < shown; ++d)
+        key.push_back(static_cast<uint32_t>(table.columns[d].width));
+    AppendDrawListKey(key, style.draw_list);
+}
+
+bool RowsAreCacheable(const MeterTableData& table, int32_t cells_read)
+{
+    if (!RowCachingEnabled() || GImGui->LogEnabled)
+        return false;
+    for (const MeterRow& row : table.rows)
+        if (static_cast<int32_t>(row.size()) < cells_read)
+            return false;  // drawn afresh, which fails at the same row as always
+    return true;
+}
+
+void DrawRows(MeterTableData& table, int32_t shown, int32_t available, float margin)
+{
+    const int32_t cells_read = CellsRead(table, shown);
+    if (!RowsAreCacheable(table, cells_read))
+    {
+        DrawRowsAfresh(table, shown, available, margin);
+        return;
+    }
+    const int32_t top = static_cast<int32_t>(ImGui::GetCursorPosY());
+    const ImRect& clip = ImGui::GetCurrentWindowRead()->ClipRect;
+    const RowStyle style = CurrentRowStyle();
+    const bool plain_decimals = DecimalPointIsDot();
+    if (!table.rows.empty() && table.maximum == 0.0f)
+        table.maximum = 1.0f;
+
+    RowCache& cache = CurrentRowCache();
+    static std::vector<uint32_t> key;
+    const CellPlaces places = CurrentCellPlaces(table, shown);
+    if (!CacheHoldsRows(cache, table, cells_read) || cache.shown != shown)
+        RebuildRowCache(cache, table, shown, cells_read, plain_decimals);
+    FrameKey(key, cache, table, style, places, clip, shown, available, margin, top, plain_decimals);
+    if (key.size() < cache.table_key.size() || !std::equal(cache.table_key.begin(), cache.table_key.end(), key.begin()))
+    {
+        RebuildRowCache(cache, table, shown, cells_read, plain_decimals);
+        FrameKey(key, cache, table, style, places, clip, shown, available, margin, top, plain_decimals);
+    }
+    const bool replay = cache.recorded && key == cache.frame_key;
+
+    ImDrawList* draw_list = style.draw_list;
+    const int vertices_before = draw_list->VtxBuffer.Size, indices_before = draw_list->IdxBuffer.Size;
+    const int commands_before = draw_list->CmdBuffer.Size;
+    const unsigned int base_before = draw_list->_VtxCurrentIdx;
+    for (size_t k = 0; k < table.rows.size(); ++k)
+    {
+        const int32_t y = top + RowHeight * static_cast<int32_t>(k);
+        ImGui::SetCursorPos(ImVec2(0.0f, static_cast<float>(y)));
+        const float screen_y = ImGui::GetCursorScreenPos().y;
+        if (screen_y < clip.Max.y && screen_y + RowHeight + 1 > clip.Min.y)
+        {
+            if (replay)
+                MoveCursorPastCells(places, shown, margin, y);
+            else
+                DrawCachedRow(table, cache, k, style, places, shown, available, margin, y, plain_decimals);
+        }
+        ImGui::NewLine();
+        ImGui::SetCursorPos(ImVec2(0.0f, static_cast<float>(y + RowHeight)));
+    }
+    if (replay)
+    {
+        ++cache.replays;
+        ReplayRows(cache, draw_list);
+        return;
+    }
+
+    UpdateTableKey(cache, table, plain_decimals);
+
+    // Recorded only when the rows went into the one draw command they began in, and when drawing
+    // them (newly measured glyphs; from 1.92 glyphs baked on the way) changed nothing of the key.
+    cache.recorded = false;
+    const unsigned int vertex_count = static_cast<unsigned int>(draw_list->VtxBuffer.Size - vertices_before);
+    if (draw_list->CmdBuffer.Size != commands_before || draw_list->_VtxCurrentIdx - base_before != vertex_count)
+        return;
+    cache.frame_key.swap(key);
+    FrameKey(key, cache, table, style, places, clip, shown, available, margin, top, plain_decimals);
+    if (key != cache.frame_key)
+        return;
+    cache.vertices.assign(draw_list->VtxBuffer.Data + vertices_before, draw_list->VtxBuffer.Data + draw_list->VtxBuffer.Size);
+    cache.indices.assign(draw_list->IdxBuffer.Data + indices_before, draw_list->IdxBuffer.Data + draw_list->IdxBuffer.Size);
+    cache.block_base = base_before;
+    cache.recorded = true;
 }
 } // namespace
 

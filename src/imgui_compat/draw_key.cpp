@@ -1,0 +1,132 @@
+// The draw keys for each Dear ImGui release (see draw_key.h).
+#include "imgui_compat/draw_key.h"
+
+#include "imgui_compat/imgui_version.h"
+
+#include <cstring>
+
+namespace
+{
+void AppendFloat(std::vector<uint32_t>& key, float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    key.push_back(bits);
+}
+
+void AppendPointer(std::vector<uint32_t>& key, const void* pointer)
+{
+    const uint64_t bits = reinterpret_cast<uintptr_t>(pointer);
+    key.push_back(static_cast<uint32_t>(bits));
+    key.push_back(static_cast<uint32_t>(bits >> 32));
+}
+
+template <typename Id>
+void AppendTextureId(std::vector<uint32_t>& key, const Id& id)
+{
+    uint64_t bits = 0;
+    std::memcpy(&bits, &id, sizeof(id) < sizeof(bits) ? sizeof(id) : sizeof(bits));
+    key.push_back(static_cast<uint32_t>(bits));
+    key.push_back(static_cast<uint32_t>(bits >> 32));
+}
+
+// The circle tolerance was renamed in 1.82; the name tells the release.
+template <typename Style>
+auto CircleError(const Style& style, int) -> decltype(style.CircleTessellationMaxError)
+{
+    return style.CircleTessellationMaxError;
+}
+template <typename Style>
+auto CircleError(const Style& style, long) -> decltype(style.CircleSegmentMaxError)
+{
+    return style.CircleSegmentMaxError;
+}
+template <typename Style>
+float CircleError(const Style&, ...)
+{
+    return 0.0f;
+}
+} // namespace
+
+void AppendFontKey(std::vector<uint32_t>& key)
+{
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    AppendPointer(key, ImGui::GetFont());
+    AppendFloat(key, ImGui::GetFontSize());
+#if QUMO_IMGUI_VERSION_NUM >= 19200
+    AppendPointer(key, ImGui::GetFontBaked());
+    AppendPointer(key, atlas->TexRef._TexData);
+    AppendTextureId(key, atlas->TexRef._TexID);
+    if (atlas->TexData)
+    {
+        key.push_back(static_cast<uint32_t>(atlas->TexData->Width));
+        key.push_back(static_cast<uint32_t>(atlas->TexData->Height));
+    }
+#else
+    AppendTextureId(key, atlas->TexID);
+    key.push_back(static_cast<uint32_t>(atlas->TexWidth));
+    key.push_back(static_cast<uint32_t>(atlas->TexHeight));
+#endif
+    const ImVec2 white = ImGui::GetFontTexUvWhitePixel();
+    AppendFloat(key, white.x);
+    AppendFloat(key, white.y);
+#if defined(IM_DRAWLIST_TEX_LINES_WIDTH_MAX)
+    // One-pixel outlines are drawn from the baked lines where the draw list may use them.
+    const ImVec4& lines = atlas->TexUvLines[1];
+    AppendFloat(key, lines.x);
+    AppendFloat(key, lines.y);
+    AppendFloat(key, lines.z);
+    AppendFloat(key, lines.w);
+#endif
+}
+
+void AppendGlyphKey(std::vector<uint32_t>& key, unsigned int c)
+{
+#if QUMO_IMGUI_VERSION_NUM >= 19200
+    const ImFontGlyph* glyph = ImGui::GetFontBaked()->FindGlyph(static_cast<ImWchar>(c));
+#else
+    const auto* glyph = ImGui::GetFont()->FindGlyph(static_cast<ImWchar>(c));
+#endif
+    AppendPointer(key, glyph);
+    if (!glyph)
+        return;
+#if QUMO_IMGUI_VERSION_NUM < 15200
+    AppendFloat(key, glyph->XAdvance);
+#else
+    AppendFloat(key, glyph->AdvanceX);
+#endif
+    const float corners[] = { glyph->X0, glyph->Y0, glyph->X1, glyph->Y1, glyph->U0, glyph->V0, glyph->U1, glyph->V1 };
+    for (float value : corners)
+        AppendFloat(key, value);
+}
+
+void AppendDrawListKey(std::vector<uint32_t>& key, const ImDrawList* draw_list)
+{
+    const ImGuiStyle& style = ImGui::GetStyle();
+#if QUMO_IMGUI_VERSION_NUM < 16000
+    key.push_back((style.AntiAliasedLines ? 1u : 0u) | (style.AntiAliasedShapes ? 2u : 0u));
+#else
+    key.push_back(static_cast<uint32_t>(draw_list->Flags));
+#endif
+#if QUMO_IMGUI_VERSION_NUM >= 18000
+    AppendFloat(key, draw_list->_FringeScale);
+#endif
+#if QUMO_IMGUI_VERSION_NUM >= 19200
+    const ImTextureRef texture = draw_list->_TextureStack.Size > 0 ? draw_list->_TextureStack.back() : ImTextureRef();
+    AppendPointer(key, texture._TexData);
+    AppendTextureId(key, texture._TexID);
+#else
+    const ImTextureID texture = draw_list->_TextureIdStack.Size > 0 ? draw_list->_TextureIdStack.back() : ImTextureID();
+    AppendTextureId(key, texture);
+#endif
+    if (draw_list->_ClipRectStack.Size > 0)
+    {
+        const ImVec4& clip = draw_list->_ClipRectStack.back();
+        AppendFloat(key, clip.x);
+        AppendFloat(key, clip.y);
+        AppendFloat(key, clip.z);
+        AppendFloat(key, clip.w);
+    }
+    AppendFloat(key, style.CurveTessellationTol);
+    AppendFloat(key, CircleError(style, 0));
+}

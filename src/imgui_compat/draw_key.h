@@ -1,0 +1,21 @@
+// What a draw list's output depends on beyond the caller's own inputs, as comparable numbers: the
+// font, its atlas and glyphs, the draw list's state and the style's tessellation. Runs on the
+// host's thread inside a window.
+#pragma once
+
+#include <imgui.h>
+
+#include <cstdint>
+#include <vector>
+
+// Appends the current font, its size and atlas: the font's identity (from 1.92 also the baked
+// size), the atlas texture, the white pixel's and the baked lines' texture coordinates.
+void AppendFontKey(std::vector<uint32_t>& key);
+
+// Appends the glyph the current font draws for `c` (the fallback where it has none): its advance,
+// corners and texture coordinates. From 1.92 these move whenever the atlas grows or is repacked.
+void AppendGlyphKey(std::vector<uint32_t>& key, unsigned int c);
+
+// Appends what shapes and text added to `draw_list` next depend on: its anti-aliasing flags and
+// fringe, its current texture and clip rectangle, and the style's curve and circle tessellation.
+void AppendDrawListKey(std::vector<uint32_t>& key, const ImDrawList* draw_list);

@@ -1,0 +1,180 @@
+// The meter rows' cache (see row_cache.h). Runs on the host's thread.
+#include "view/row_cache.h"
+
+#include "imgui_compat/draw_key.h"
+#include "module/module_state.h"
+#include "settings/color_map.h"
+#include "view/cell_number.h"
+
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+bool     CachingEnabled = true;
+RowCache Cache;
+
+void AppendFloat(std::vector<uint32_t>& key, float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    key.push_back(bits);
+}
+
+bool SameColors(const std::map<std::string, ImVec4>& a, const std::map<std::string, ImVec4>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+        if (i->first != j->first || std::memcmp(&i->second, &j->second, sizeof(ImVec4)) != 0)
+            return false;
+    return true;
+}
+
+// The code points the library draws for [begin, end), decoded as its text drawing decodes them.
+void AddChars(std::vector<unsigned int>& chars, const char* begin, const char* end)
+{
+    while (begin < end)
+    {
+        unsigned int c = 0;
+        begin += ImTextCharFromUtf8(&c, begin, end);
+        if (c == 0)
+            break;
+        chars.push_back(c);
+    }
+}
+} // namespace
+
+ImVec4 RowColor(const MeterRow& row)
+{
+    ImVec4 color(0.0f, 0.0f, 0.0f, 1.0f);
+    const auto job = ColorMap.find(row.at(0));
+    if (job != ColorMap.end())
+        color = job->second;
+    const auto name = ColorMap.find(row.at(1));
+    if (name != ColorMap.end())
+        color = name->second;
+    color.w = static_cast<float>(opacity) / 100.0f;
+    return color;
+}
+
+void SetRowCaching(bool enabled)
+{
+    CachingEnabled = enabled;
+    Cache = RowCache();
+}
+
+bool RowCachingEnabled()
+{
+    return CachingEnabled;
+}
+
+RowCache& CurrentRowCache()
+{
+    return Cache;
+}
+
+int32_t CellsRead(const MeterTableData& table, int32_t shown)
+{
+    return std::max<int32_t>({ shown, 2, table.value_column + 1 });
+}
+
+bool CacheHoldsRows(const RowCache& cache, const MeterTableData& table, int32_t cells_read)
+{
+    if (cache.rows.size() != table.rows.size() || !SameColors(cache.colors, ColorMap))
+        return false;
+    for (size_t k = 0; k < table.rows.size(); ++k)
+    {
+        const MeterRow& cached = cache.rows[k];
+        const MeterRow& row = table.rows[k];
+        if (static_cast<int32_t>(cached.size()) != cells_read)
+            return false;
+        for (int32_t d = 0; d < cells_read; ++d)
+            if (cached[d] != row[d])
+                return false;
+    }
+    return true;
+}
+
+void RebuildRowCache(RowCache& cache, const MeterTableData& table, int32_t shown, int32_t cells_read, bool plain_decimals)
+{
+    ++cache.rebuilds;
+    cache.recorded = false;
+    cache.shown = shown;
+    cache.colors = ColorMap;
+    cache.rows.clear();
+    for (const MeterRow& row : table.rows)
+        cache.rows.emplace_back(row.begin(), row.begin() + cells_read);
+    cache.row_values.assign(cache.rows.size(), CachedRow());
+    cache.cells.assign(cache.rows.size() * static_cast<size_t>(shown), MeasuredCellText());
+    cache.chars.clear();
+    cache.chars_added = false;
+    TableKey(cache.table_key, cache, table, shown, plain_decimals);
+}
+
+void MeasureRow(RowCache& cache, const MeterTableData& table, size_t k, bool plain_decimals)
+{
+    const MeterRow& row = cache.rows[k];
+    const double value = CellNumber(row[table.value_column], plain_decimals);
+    cache.row_values[k] = { ImGui::GetColorU32(RowColor(row)), static_cast<float>(value / static_cast<double>(table.maximum)), true };
+    MeasuredCellText* cells = &cache.cells[k * static_cast<size_t>(cache.shown)];
+    for (int32_t d = 0; d < cache.shown; ++d)
+    {
+        const std::string& text = row[d];
+        if (d == 1 && !show_name)
+        {
+            cells[d] = { text.data(), ImVec2(0.0f, 0.0f) };
+            continue;
+        }
+        cells[d] = MeasureCellText(text.data(), text.data() + text.size());
+        AddChars(cache.chars, text.data(), cells[d].display_end);
+        cache.chars_added = true;
+    }
+}
+
+void UpdateTableKey(RowCache& cache, const MeterTableData& table, bool plain_decimals)
+{
+    if (!cache.chars_added)
+        return;
+    std::sort(cache.chars.begin(), cache.chars.end());
+    cache.chars.erase(std::unique(cache.chars.begin(), cache.chars.end()), cache.chars.end());
+    cache.chars_added = false;
+    TableKey(cache.table_key, cache, table, cache.shown, plain_decimals);
+}
+
+void TableKey(std::vector<uint32_t>& key, const RowCache& cache, const MeterTableData& table, int32_t shown,
+              bool plain_decimals)
+{
+    key.clear();
+    key.push_back(static_cast<uint32_t>(shown));
+    key.push_back(show_name ? 1u : 0u);
+    key.push_back(static_cast<uint32_t>(opacity));
+    key.push_back(plain_decimals ? 1u : 0u);
+    key.push_back(static_cast<uint32_t>(table.value_column));
+    AppendFloat(key, table.maximum);
+    AppendFloat(key, ImGui::GetStyle().Alpha);
+    AppendFontKey(key);
+    for (unsigned int c : cache.chars)
+        AppendGlyphKey(key, c);
+}
+
+void ReplayRows(const RowCache& cache, ImDrawList* draw_list)
+{
+    const int vertex_count = static_cast<int>(cache.vertices.size());
+    const int index_count = static_cast<int>(cache.indices.size());
+    if (index_count == 0)
+        return;
+    draw_list->PrimReserve(index_count, vertex_count);
+    const unsigned int base = draw_list->_VtxCurrentIdx;
+    std::memcpy(draw_list->_VtxWritePtr, cache.vertices.data(), sizeof(ImDrawVert) * vertex_count);
+    if (base == cache.block_base)
+        std::memcpy(draw_list->_IdxWritePtr, cache.indices.data(), sizeof(ImDrawIdx) * index_count);
+    else
+        for (int i = 0; i < index_count; ++i)
+            draw_list->_IdxWritePtr[i] = static_cast<ImDrawIdx>(cache.indices[i] + (base - cache.block_base));
+    draw_list->_VtxWritePtr += vertex_count;
+    draw_list->_IdxWritePtr += index_count;
+    draw_list->_VtxCurrentIdx += static_cast<unsigned int>(vertex_count);
+}

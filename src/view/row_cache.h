@@ -1,0 +1,74 @@
+// The meter rows' cache: what each published table's rows need for drawing, measured once, and the
+// rows' vertices and indices of the last frame, appended again while nothing they depend on changed.
+// Runs on the host's thread inside DrawMeterTable, with TableLock held.
+#pragma once
+
+#include "view/cell_text.h"
+#include "view/meter_table.h"
+
+#include <imgui.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct CachedRow
+{
+    ImU32 bar_color;  // the colour map's colour with the opacity's alpha, times the style's alpha
+    float ratio;      // value / maximum
+    bool  measured;   // rows are measured when first in view: a table may hold far more than show
+};
+
+struct RowCache
+{
+    // What the cache was built from: the cells it read, the colour map, and a key of the settings,
+    // the font and the glyphs of its texts (see TableKey).
+    std::vector<MeterRow>         rows;
+    std::map<std::string, ImVec4> colors;
+    std::vector<uint32_t>         table_key;
+    std::vector<unsigned int>     chars;  // the code points of the measured cells, sorted, each once
+    bool                          chars_added = false;  // measured since, to be sorted into `chars`
+
+    int32_t                       shown = 0;
+    std::vector<CachedRow>        row_values;
+    std::vector<MeasuredCellText> cells;  // shown cells per row, display_end into `rows`, once measured
+
+    // The last drawn frame: its key (the table's key and what the drawing of rows reads besides) and
+    // the rows' output, recorded from a base vertex index.
+    std::vector<uint32_t>         frame_key;
+    bool                          recorded = false;
+    unsigned int                  block_base = 0;
+    std::vector<ImDrawVert>       vertices;
+    std::vector<ImDrawIdx>        indices;
+
+    uint64_t                      rebuilds = 0;  // for the tests and the benchmark
+    uint64_t                      replays = 0;
+};
+
+// The bar colour: black unless the job has a colour; the name's own colour wins over the job's; the
+// alpha is the opacity's.
+ImVec4 RowColor(const MeterRow& row);
+
+// Off, DrawMeterTable draws every row afresh each frame: the reference the cached frames must equal.
+void SetRowCaching(bool enabled);
+bool RowCachingEnabled();
+RowCache& CurrentRowCache();
+
+// The cells a frame reads of each row: the shown ones, the job, the name and the value.
+int32_t CellsRead(const MeterTableData& table, int32_t shown);
+// The rows' read cells and the colour map are those the cache was built from.
+bool CacheHoldsRows(const RowCache& cache, const MeterTableData& table, int32_t cells_read);
+// Rebuilds the cache from the table: the copies, and every row still to be measured.
+void RebuildRowCache(RowCache& cache, const MeterTableData& table, int32_t shown, int32_t cells_read, bool plain_decimals);
+// The row's colour, ratio and the drawn ends and sizes of its shown cells.
+void MeasureRow(RowCache& cache, const MeterTableData& table, size_t k, bool plain_decimals);
+// Takes the glyphs of the rows measured since into the table's key.
+void UpdateTableKey(RowCache& cache, const MeterTableData& table, bool plain_decimals);
+// Everything besides the cells that the cached values depend on.
+void TableKey(std::vector<uint32_t>& key, const RowCache& cache, const MeterTableData& table, int32_t shown,
+              bool plain_decimals);
+
+// Appends the recorded rows' vertices and indices to the draw list, the indices moved to its
+// current vertex index.
+void ReplayRows(const RowCache& cache, ImDrawList* draw_list);
