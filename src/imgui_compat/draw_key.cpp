@@ -83,7 +83,13 @@ void AppendFontKey(std::vector<uint32_t>& key)
 void AppendGlyphKey(std::vector<uint32_t>& key, unsigned int c)
 {
 #if QUMO_IMGUI_VERSION_NUM >= 19200
-    const ImFontGlyph* glyph = ImGui::GetFontBaked()->FindGlyph(static_cast<ImWchar>(c));
+    // From 1.92 looking a glyph up loads it when it never was, and the order of loading places the
+    // glyphs in the atlas: only what is known is looked up (0xFFFF marks a code point never asked
+    // for; one without a glyph gives the fallback), anything else is keyed as not loaded.
+    ImFontBaked* baked = ImGui::GetFontBaked();
+    const ImWchar wide = static_cast<ImWchar>(c);
+    const bool known = wide < static_cast<unsigned int>(baked->IndexLookup.Size) && baked->IndexLookup[wide] != 0xFFFF;
+    const ImFontGlyph* glyph = known ? baked->FindGlyph(wide) : nullptr;
 #else
     const auto* glyph = ImGui::GetFont()->FindGlyph(static_cast<ImWchar>(c));
 #endif

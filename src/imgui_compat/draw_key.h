@@ -13,7 +13,8 @@
 void AppendFontKey(std::vector<uint32_t>& key);
 
 // Appends the glyph the current font draws for `c` (the fallback where it has none): its advance,
-// corners and texture coordinates. From 1.92 these move whenever the atlas grows or is repacked.
+// corners and texture coordinates. From 1.92 these move whenever the atlas grows or is repacked,
+// and a glyph not loaded yet is keyed as such, not loaded by the look-up.
 void AppendGlyphKey(std::vector<uint32_t>& key, unsigned int c);
 
 // Appends what shapes and text added to `draw_list` next depend on: its anti-aliasing flags and

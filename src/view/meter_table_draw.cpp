@@ -230,12 +230,12 @@ void DrawCachedRow(const MeterTableData& table, RowCache& cache, size_t k, const
     MoveCursorPastCells(places, shown, margin, y);
 }
 
-// The table's part of the key, then what the rows' drawing reads besides.
-void FrameKey(std::vector<uint32_t>& key, const RowCache& cache, const MeterTableData& table, const RowStyle& style,
-              const CellPlaces& places, const ImRect& clip, int32_t shown, int32_t available, float margin, int32_t top,
-              bool plain_decimals)
+// What the rows' drawing reads besides the cached table: the window's place, scroll and clip, the
+// widths, the style, the font and atlas, and the draw list's state.
+void DrawKey(std::vector<uint32_t>& key, const MeterTableData& table, const RowStyle& style, const CellPlaces& places,
+             const ImRect& clip, int32_t shown, int32_t available, float margin, int32_t top)
 {
-    TableKey(key, cache, table, shown, plain_decimals);
+    key.clear();
     const float values[] = { places.base.x, places.base.y, margin, style.rounding, clip.Min.x, clip.Min.y, clip.Max.x, clip.Max.y };
     for (float value : values)
     {
@@ -248,6 +248,7 @@ void FrameKey(std::vector<uint32_t>& key, const RowCache& cache, const MeterTabl
     key.insert(key.end(), std::begin(numbers), std::end(numbers));
     for (int32_t d = 0; d < shown; ++d)
         key.push_back(static_cast<uint32_t>(table.columns[d].width));
+    AppendFontKey(key);
     AppendDrawListKey(key, style.draw_list);
 }
 
@@ -277,19 +278,23 @@ void DrawRows(MeterTableData& table, int32_t shown, int32_t available, float mar
         table.maximum = 1.0f;
 
     RowCache& cache = CurrentRowCache();
-    static std::vector<uint32_t> key;
+    static std::vector<uint32_t> table_key, draw_key;
     const CellPlaces places = CurrentCellPlaces(table, shown);
-    if (!CacheHoldsRows(cache, table, cells_read) || cache.shown != shown)
-        RebuildRowCache(cache, table, shown, cells_read, plain_decimals);
-    FrameKey(key, cache, table, style, places, clip, shown, available, margin, top, plain_decimals);
-    if (key.size() < cache.table_key.size() || !std::equal(cache.table_key.begin(), cache.table_key.end(), key.begin()))
+    bool fresh = !CacheHoldsRows(cache, table, cells_read) || cache.shown != shown;
+    if (!fresh)
     {
-        RebuildRowCache(cache, table, shown, cells_read, plain_decimals);
-        FrameKey(key, cache, table, style, places, clip, shown, available, margin, top, plain_decimals);
+        TableKey(table_key, cache, table, shown, plain_decimals);
+        fresh = table_key != cache.table_key;
     }
-    const bool replay = cache.recorded && key == cache.frame_key;
-
+    if (fresh)
+        RebuildRowCache(cache, table, shown, cells_read, plain_decimals);
+    DrawKey(draw_key, table, style, places, clip, shown, available, margin, top);
+    // With 16-bit indices a draw list that fills up starts a new command part-way through the rows;
+    // a replay, appended in one piece, would start it before them, so those frames are drawn.
     ImDrawList* draw_list = style.draw_list;
+    const bool fits = sizeof(ImDrawIdx) > 2 || draw_list->_VtxCurrentIdx + cache.vertices.size() < (1u << 16);
+    const bool replay = cache.recorded && fits && draw_key == cache.draw_key;
+
     const int vertices_before = draw_list->VtxBuffer.Size, indices_before = draw_list->IdxBuffer.Size;
     const int commands_before = draw_list->CmdBuffer.Size;
     const unsigned int base_before = draw_list->_VtxCurrentIdx;
@@ -318,17 +323,19 @@ void DrawRows(MeterTableData& table, int32_t shown, int32_t available, float mar
     UpdateTableKey(cache, table, plain_decimals);
 
     // Recorded only when the rows went into the one draw command they began in, and when drawing
-    // them (newly measured glyphs; from 1.92 glyphs baked on the way) changed nothing of the key.
+    // them (from 1.92 glyphs baked on the way, which can grow the atlas) changed nothing they read.
     cache.recorded = false;
     const unsigned int vertex_count = static_cast<unsigned int>(draw_list->VtxBuffer.Size - vertices_before);
     if (draw_list->CmdBuffer.Size != commands_before || draw_list->_VtxCurrentIdx - base_before != vertex_count)
         return;
-    cache.frame_key.swap(key);
-    FrameKey(key, cache, table, style, places, clip, shown, available, margin, top, plain_decimals);
-    if (key != cache.frame_key)
+    cache.draw_key.swap(draw_key);
+    DrawKey(draw_key, table, style, places, clip, shown, available, margin, top);
+    if (draw_key != cache.draw_key)
         return;
-    cache.vertices.assign(draw_list->VtxBuffer.Data + vertices_before, draw_list->VtxBuffer.Data + draw_list->VtxBuffer.Size);
-    cache.indices.assign(draw_list->IdxBuffer.Data + indices_before, draw_list->IdxBuffer.Data + draw_list->IdxBuffer.Size);
+    cache.vertices.resize(vertex_count);
+    CopyBytes(cache.vertices.data(), draw_list->VtxBuffer.Data + vertices_before, sizeof(ImDrawVert) * vertex_count);
+    cache.indices.resize(static_cast<size_t>(draw_list->IdxBuffer.Size - indices_before));
+    CopyBytes(cache.indices.data(), draw_list->IdxBuffer.Data + indices_before, sizeof(ImDrawIdx) * cache.indices.size());
     cache.block_base = base_before;
     cache.recorded = true;
 }

@@ -23,11 +23,12 @@ void AppendFloat(std::vector<uint32_t>& key, float value)
     key.push_back(bits);
 }
 
-bool SameColors(const std::map<std::string, ImVec4>& a, const std::map<std::string, ImVec4>& b)
+bool SameColors(const std::vector<std::pair<std::string, ImVec4>>& cached, const std::map<std::string, ImVec4>& map)
 {
-    if (a.size() != b.size())
+    if (cached.size() != map.size())
         return false;
-    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+    auto j = map.begin();
+    for (auto i = cached.begin(); i != cached.end(); ++i, ++j)
         if (i->first != j->first || std::memcmp(&i->second, &j->second, sizeof(ImVec4)) != 0)
             return false;
     return true;
@@ -103,7 +104,7 @@ void RebuildRowCache(RowCache& cache, const MeterTableData& table, int32_t shown
     ++cache.rebuilds;
     cache.recorded = false;
     cache.shown = shown;
-    cache.colors = ColorMap;
+    cache.colors.assign(ColorMap.begin(), ColorMap.end());
     cache.rows.clear();
     for (const MeterRow& row : table.rows)
         cache.rows.emplace_back(row.begin(), row.begin() + cells_read);
@@ -160,6 +161,16 @@ void TableKey(std::vector<uint32_t>& key, const RowCache& cache, const MeterTabl
         AppendGlyphKey(key, c);
 }
 
+void CopyBytes(void* destination, const void* source, size_t size)
+{
+    constexpr size_t Piece = 2048;
+    char* to = static_cast<char*>(destination);
+    const char* from = static_cast<const char*>(source);
+    for (; size > Piece; size -= Piece, to += Piece, from += Piece)
+        std::memcpy(to, from, Piece);
+    std::memcpy(to, from, size);
+}
+
 void ReplayRows(const RowCache& cache, ImDrawList* draw_list)
 {
     const int vertex_count = static_cast<int>(cache.vertices.size());
@@ -168,9 +179,9 @@ void ReplayRows(const RowCache& cache, ImDrawList* draw_list)
         return;
     draw_list->PrimReserve(index_count, vertex_count);
     const unsigned int base = draw_list->_VtxCurrentIdx;
-    std::memcpy(draw_list->_VtxWritePtr, cache.vertices.data(), sizeof(ImDrawVert) * vertex_count);
+    CopyBytes(draw_list->_VtxWritePtr, cache.vertices.data(), sizeof(ImDrawVert) * vertex_count);
     if (base == cache.block_base)
-        std::memcpy(draw_list->_IdxWritePtr, cache.indices.data(), sizeof(ImDrawIdx) * index_count);
+        CopyBytes(draw_list->_IdxWritePtr, cache.indices.data(), sizeof(ImDrawIdx) * index_count);
     else
         for (int i = 0; i < index_count; ++i)
             draw_list->_IdxWritePtr[i] = static_cast<ImDrawIdx>(cache.indices[i] + (base - cache.block_base));

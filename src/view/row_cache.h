@@ -9,7 +9,7 @@
 #include <imgui.h>
 
 #include <cstdint>
-#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -25,7 +25,7 @@ struct RowCache
     // What the cache was built from: the cells it read, the colour map, and a key of the settings,
     // the font and the glyphs of its texts (see TableKey).
     std::vector<MeterRow>         rows;
-    std::map<std::string, ImVec4> colors;
+    std::vector<std::pair<std::string, ImVec4>> colors;
     std::vector<uint32_t>         table_key;
     std::vector<unsigned int>     chars;  // the code points of the measured cells, sorted, each once
     bool                          chars_added = false;  // measured since, to be sorted into `chars`
@@ -34,9 +34,9 @@ struct RowCache
     std::vector<CachedRow>        row_values;
     std::vector<MeasuredCellText> cells;  // shown cells per row, display_end into `rows`, once measured
 
-    // The last drawn frame: its key (the table's key and what the drawing of rows reads besides) and
-    // the rows' output, recorded from a base vertex index.
-    std::vector<uint32_t>         frame_key;
+    // The last drawn frame: what the drawing of rows read besides the table (see DrawKey) and the
+    // rows' output, recorded from a base vertex index.
+    std::vector<uint32_t>         draw_key;
     bool                          recorded = false;
     unsigned int                  block_base = 0;
     std::vector<ImDrawVert>       vertices;
@@ -68,6 +68,10 @@ void UpdateTableKey(RowCache& cache, const MeterTableData& table, bool plain_dec
 // Everything besides the cells that the cached values depend on.
 void TableKey(std::vector<uint32_t>& key, const RowCache& cache, const MeterTableData& table, int32_t shown,
               bool plain_decimals);
+
+// Bytes copied in pieces that the C library moves with vector registers: large copies it moves
+// byte by byte with `rep movsb`, which callgrind counts as one instruction per byte.
+void CopyBytes(void* destination, const void* source, size_t size);
 
 // Appends the recorded rows' vertices and indices to the draw list, the indices moved to its
 // current vertex index.

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -152,6 +153,17 @@ ScriptRun RunScript(bool caching)
     return run;
 }
 
+// The offset of the first byte where the frames differ (the size when they are the same), so that
+// a failure says where, not what megabytes of bytes are.
+size_t FirstDifference(const std::string& a, const std::string& b)
+{
+    const size_t common = std::min(a.size(), b.size());
+    size_t i = 0;
+    while (i < common && a[i] == b[i])
+        ++i;
+    return i == common && a.size() == b.size() ? a.size() : i;
+}
+
 class RowCacheRun : public ::testing::Test
 {
 protected:
@@ -176,7 +188,7 @@ TEST_F(RowCacheRun, DrawsEveryFrameAsTheRowsDrawnAfresh)
     {
         SCOPED_TRACE(std::string("frame ") + std::to_string(frame) + ", step \"" + afresh.step_names[frame] + "\"");
         EXPECT_FALSE(afresh.frames[frame].empty());
-        EXPECT_TRUE(cached.frames[frame] == afresh.frames[frame]);
+        EXPECT_EQ(FirstDifference(cached.frames[frame], afresh.frames[frame]), afresh.frames[frame].size());
     }
     // The run exercised both paths: most steps end in replayed frames, and each change rebuilds.
     EXPECT_GE(cache.replays, 20u);
