@@ -34,16 +34,29 @@ bool SameColors(const std::vector<std::pair<std::string, ImVec4>>& cached, const
     return true;
 }
 
-// The code points the library draws for [begin, end), decoded as its text drawing decodes them.
-void AddChars(std::vector<unsigned int>& chars, const char* begin, const char* end)
+// Adds the code points the library draws for [begin, end), decoded as its text drawing decodes
+// them, each once: `seen` marks those of the Basic Multilingual Plane already in `chars`.
+void AddChars(RowCache& cache, const char* begin, const char* end)
 {
     while (begin < end)
     {
-        unsigned int c = 0;
-        begin += ImTextCharFromUtf8(&c, begin, end);
+        unsigned int c = static_cast<unsigned char>(*begin);
+        if (c < 0x80)
+            ++begin;
+        else
+            begin += ImTextCharFromUtf8(&c, begin, end);
         if (c == 0)
             break;
-        chars.push_back(c);
+        if (c < 0x10000)
+        {
+            uint64_t& word = cache.seen[c >> 6];
+            const uint64_t bit = uint64_t(1) << (c & 63);
+            if (word & bit)
+                continue;
+            word |= bit;
+        }
+        cache.chars.push_back(c);
+        cache.chars_added = true;
     }
 }
 } // namespace
@@ -105,11 +118,15 @@ void RebuildRowCache(RowCache& cache, const MeterTableData& table, int32_t shown
     cache.recorded = false;
     cache.shown = shown;
     cache.colors.assign(ColorMap.begin(), ColorMap.end());
-    cache.rows.clear();
-    for (const MeterRow& row : table.rows)
-        cache.rows.emplace_back(row.begin(), row.begin() + cells_read);
+    // Assigned over the last table's copies, whose strings and rows keep their storage.
+    cache.rows.resize(table.rows.size());
+    for (size_t k = 0; k < table.rows.size(); ++k)
+        cache.rows[k].assign(table.rows[k].begin(), table.rows[k].begin() + cells_read);
     cache.row_values.assign(cache.rows.size(), CachedRow());
     cache.cells.assign(cache.rows.size() * static_cast<size_t>(shown), MeasuredCellText());
+    for (unsigned int c : cache.chars)
+        if (c < 0x10000)
+            cache.seen[c >> 6] = 0;
     cache.chars.clear();
     cache.chars_added = false;
     TableKey(cache.table_key, cache, table, shown, plain_decimals);
@@ -130,8 +147,7 @@ void MeasureRow(RowCache& cache, const MeterTableData& table, size_t k, bool pla
             continue;
         }
         cells[d] = MeasureCellText(text.data(), text.data() + text.size());
-        AddChars(cache.chars, text.data(), cells[d].display_end);
-        cache.chars_added = true;
+        AddChars(cache, text.data(), cells[d].display_end);
     }
 }
 

@@ -29,6 +29,7 @@ struct RowCache
     std::vector<uint32_t>         table_key;
     std::vector<unsigned int>     chars;  // the code points of the measured cells, sorted, each once
     bool                          chars_added = false;  // measured since, to be sorted into `chars`
+    std::vector<uint64_t>         seen = std::vector<uint64_t>(0x10000 / 64);  // the code points below 0x10000 in `chars`
 
     int32_t                       shown = 0;
     std::vector<CachedRow>        row_values;
