@@ -2,20 +2,33 @@
 // the feed would publish them, so that ModRender can be timed through the host core.
 #include "module/module_state.h"
 #include "view/meter_table.h"
+#include "view/row_cache.h"
 
 #include <mutex>
 #include <string>
 
-extern "C" __attribute__((visibility("default"))) void QumoBenchSetRows(int count)
+// Publication `seed` of `count` rows: each seed gives other values, as a new broadcast does.
+extern "C" __attribute__((visibility("default"))) void QumoBenchPublish(int count, int seed)
 {
     static const char* const jobs[] = { "PLD", "WAR", "DRK", "WHM", "SCH", "AST", "MNK", "DRG", "NIN", "BRD", "BLM", "SMN" };
     std::vector<MeterRow> rows;
     for (int k = 0; k < count; ++k)
     {
-        const std::string dps = std::to_string(5000 - 37 * k) + ".25";
+        const std::string dps = std::to_string(5000 - 37 * k - seed % 30) + ".25";
         rows.push_back({ jobs[k % 12], "Combatant " + std::to_string(k), dps, "12%", "1234567", "321", "4", "23%", "0" });
     }
     std::lock_guard<boost::mutex> lock(TableLock);
     MeterTable.rows = std::move(rows);
     MeterTable.maximum = 5000.25f;
+}
+
+extern "C" __attribute__((visibility("default"))) void QumoBenchSetRows(int count)
+{
+    QumoBenchPublish(count, 0);
+}
+
+// Off, the module draws every row afresh each frame, as before its row cache.
+extern "C" __attribute__((visibility("default"))) void QumoBenchSetRowCaching(int enabled)
+{
+    SetRowCaching(enabled != 0);
 }

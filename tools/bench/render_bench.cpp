@@ -1,15 +1,26 @@
-// Render benchmark: ModRender of the benchmark build of the module through the host core with
-// 8, 24 and 100 rows, against a reference frame drawing the same cells with Dear ImGui's Tables
-// API in the same context. Prints microseconds per frame for both and their ratio.
+// Render benchmark: ModRender of the benchmark build of the module through the host core, against
+// two references drawn in the same context: the same cells through Dear ImGui's Tables API, and
+// the same picture drawn by the benchmark itself with the cheapest public calls (the same
+// vertices and indices, checked at start). Timed with Google Benchmark; with --callgrind it
+// instead runs fixed frame sequences, each counted by callgrind (see scripts/render-callgrind.sh).
 #include "host/host_core.h"
+#include "imgui_compat/drawing.h"
 #include "imgui_compat/host_context.h"
+#include "imgui_compat/legacy_columns.h"
+#include "imgui_compat/window.h"
+#include "settings/color_map.h"
 
 #include <benchmark/benchmark.h>
 #include <imgui.h>
+#include <imgui_internal.h>
+#include <valgrind/callgrind.h>
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,17 +28,234 @@
 namespace
 {
 using SetRows = void (*)(int);
-SetRows BenchSetRows = nullptr;
+using Publish = void (*)(int, int);
+using SetCaching = void (*)(int);
+SetRows    BenchSetRows = nullptr;
+Publish    BenchPublish = nullptr;
+SetCaching BenchSetRowCaching = nullptr;
 const int RowCounts[] = { 8, 24, 100 };
+const char* const OverlayTitle = "QUMO (Vardelink ImGui Overlay)";
+float WindowHeight = 500.0f;
+int   PublicationSeed = 1;
 
-// The cells the module shows by default (three columns), as the benchmark export fills them.
-std::vector<std::vector<std::string>> ReferenceRows(int count)
+using Row = std::vector<std::string>;
+
+// The cells the benchmark export publishes (its seed 0).
+std::vector<Row> ReferenceRows(int count)
 {
     static const char* const jobs[] = { "PLD", "WAR", "DRK", "WHM", "SCH", "AST", "MNK", "DRG", "NIN", "BRD", "BLM", "SMN" };
-    std::vector<std::vector<std::string>> rows;
+    std::vector<Row> rows;
     for (int k = 0; k < count; ++k)
         rows.push_back({ jobs[k % 12], "Combatant " + std::to_string(k), std::to_string(5000 - 37 * k) + ".25" });
     return rows;
+}
+
+// Sets the overlay's and the reference windows' size, in a frame of its own.
+void ResizeOverlay()
+{
+    ImGui::SetWindowSize(OverlayTitle, ImVec2(300.0f, WindowHeight));
+}
+
+void SetWindowHeight(float height)
+{
+    WindowHeight = height;
+    HostFrame(1.0f / 60.0f, ResizeOverlay);
+    HostFrame();
+}
+
+// Streams the caches out, as a game's own frame does between two overlay frames.
+void StreamCachesOut()
+{
+    static std::vector<unsigned char> buffer(64u << 20);
+    static unsigned char round = 0;
+    std::memset(buffer.data(), ++round, buffer.size());
+    benchmark::DoNotOptimize(buffer.data());
+}
+
+// [SECTION] Tables reference
+
+void TablesFrame(const std::vector<Row>& rows)
+{
+    ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
+    ImGui::NewFrame();
+    ImGui::SetNextWindowSize(ImVec2(300.0f, WindowHeight), ImGuiCond_Always);
+    ImGui::Begin("Tables reference");
+    if (ImGui::BeginTable("cells", 3, ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg))
+    {
+        ImGui::TableSetupColumn("Job", ImGuiTableColumnFlags_WidthFixed, 30.0f);
+        ImGui::TableSetupColumn("Name", ImGuiTableColumnFlags_WidthStretch);
+        ImGui::TableSetupColumn("DPS", ImGuiTableColumnFlags_WidthFixed, 50.0f);
+        ImGui::TableHeadersRow();
+        // Rows outside the window are skipped, as the module skips them.
+        ImGuiListClipper clipper;
+        clipper.Begin(static_cast<int>(rows.size()));
+        while (clipper.Step())
+            for (int k = clipper.DisplayStart; k < clipper.DisplayEnd; ++k)
+            {
+                ImGui::TableNextRow(0, 20.0f);
+                for (const std::string& cell : rows[k])
+                {
+                    ImGui::TableNextColumn();
+                    ImGui::TextUnformatted(cell.c_str(), cell.c_str() + cell.size());
+                }
+            }
+        ImGui::EndTable();
+    }
+    ImGui::End();
+    ImGui::Render();
+    HostAnswerTextureRequests();  // as HostFrame does
+}
+
+// [SECTION] Same-picture floor: the overlay's frame as the module draws it (default columns,
+// three shown, the Preferences panel closed, no zone), every row drawn afresh each frame with
+// direct draw-list calls.
+
+void AddTextInBox(ImDrawList* draw_list, ImVec2 box_min, ImVec2 box_max, const char* begin, const char* end,
+                  ImVec2 size, ImVec2 align, ImU32 color)
+{
+    ImVec2 pos = box_min;
+    const bool need_clipping = (pos.x + size.x >= box_max.x) || (pos.y + size.y >= box_max.y);
+    if (align.x > 0.0f)
+        pos.x = ImMax(pos.x, pos.x + (box_max.x - pos.x - size.x) * align.x);
+    if (align.y > 0.0f)
+        pos.y = ImMax(pos.y, pos.y + (box_max.y - pos.y - size.y) * align.y);
+    const ImVec4 clip(box_min.x, box_min.y, box_max.x, box_max.y);
+    draw_list->AddText(nullptr, 0.0f, pos, color, begin, end, 0.0f, need_clipping ? &clip : nullptr);
+}
+
+void OutlinedFrame(ImDrawList* draw_list, ImVec2 p_min, ImVec2 p_max, ImU32 fill, float rounding, ImU32 shadow, ImU32 border)
+{
+    draw_list->AddRectFilled(p_min, p_max, fill, rounding);
+    AddRectOutline(draw_list, ImVec2(p_min.x + 1.0f, p_min.y + 1.0f), ImVec2(p_max.x + 1.0f, p_max.y + 1.0f), shadow, rounding);
+    AddRectOutline(draw_list, p_min, p_max, border, rounding);
+}
+
+void DrawFloorOverlay(const std::vector<Row>& rows)
+{
+    static const int widths_fixed[] = { 30, 0, 50 };
+    static const float align_x[] = { 0.5f, 0.0f, 1.0f };
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float margin = style.ItemInnerSpacing.x;
+
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.2f, 0.2f, 0.2f, 1.0f));
+    BeginOverlayWindow(OverlayTitle, ImVec2(300.0f, 500.0f));
+    ImGui::TextUnformatted("", "");
+    if (ImGui::TreeNode("Preferences"))
+        ImGui::TreePop();
+    ImGui::Separator();
+
+    const int available = static_cast<int>(ImGui::GetWindowSize().x - 2.0f * margin);
+    const int widths[] = { widths_fixed[0], available - 80, widths_fixed[2] };
+    BeginFixedColumns("mixed", 9);
+    int x = 0;
+    for (int i = 0; i < 9; ++i)
+    {
+        ImGui::SetColumnOffset(i, static_cast<float>(x));
+        if (i < 3)
+            x += widths[i];
+    }
+    ClipColumnsToThisFramesOffsets();
+    ImGui::Text("Job");
+    ImGui::NextColumn();
+    ImGui::SmallButton("Name");
+    ImGui::NextColumn();
+    ImGui::Text("DPS");
+    for (int i = 2; i < 9; ++i)
+        ImGui::NextColumn();
+    ImGui::Columns(1, nullptr, true);
+    ImGui::Separator();
+
+    ImDrawList* draw_list = ImGui::GetWindowDrawList();
+    const int top = static_cast<int>(ImGui::GetCursorPosY());
+    const ImRect& clip = ImGui::GetCurrentWindowRead()->ClipRect;
+    const ImU32 frame_fill = ImGui::GetColorU32(ImVec4(0.5f, 0.5f, 0.5f, 0.0f));
+    const ImU32 shadow = ImGui::GetColorU32(ImGuiCol_BorderShadow), border = ImGui::GetColorU32(ImGuiCol_Border);
+    const ImU32 text_shadow = ImGui::ColorConvertFloat4ToU32(ImVec4(0.0f, 0.0f, 0.0f, style.Alpha));
+    const ImU32 text_color = ImGui::GetColorU32(ImGuiCol_Text);
+    const ImVec2 base(ImGui::GetWindowPos().x - ImGui::GetScrollX(), ImGui::GetWindowPos().y - ImGui::GetScrollY());
+    for (size_t k = 0; k < rows.size(); ++k)
+    {
+        const int y = top + 20 * static_cast<int>(k);
+        ImGui::SetCursorPos(ImVec2(0.0f, static_cast<float>(y)));
+        const float screen_y = ImGui::GetCursorScreenPos().y;
+        if (screen_y < clip.Max.y && screen_y + 21 > clip.Min.y)
+        {
+            const Row& row = rows[k];
+            ImVec4 color(0.0f, 0.0f, 0.0f, 1.0f);
+            const auto job = ColorMap.find(row[0]);
+            if (job != ColorMap.end())
+                color = job->second;
+            const auto name = ColorMap.find(row[1]);
+            if (name != ColorMap.end())
+                color = name->second;
+            const float ratio = static_cast<float>(std::atof(row[2].c_str()) / 5000.25);
+            const ImVec2 origin(base.x + margin, base.y + static_cast<float>(y));
+            OutlinedFrame(draw_list, origin, ImVec2(origin.x + available, origin.y + 20), frame_fill, style.FrameRounding, shadow, border);
+            OutlinedFrame(draw_list, origin, ImVec2(origin.x + available * ratio, origin.y + 20), ImGui::GetColorU32(color),
+                          style.FrameRounding, shadow, border);
+            int cell_x = 0;
+            for (int d = 0; d < 3; ++d)
+            {
+                const ImVec2 p(base.x + (static_cast<float>(cell_x) + margin), base.y + static_cast<float>(y));
+                const char* begin = row[d].c_str();
+                const char* end = begin + row[d].size();
+                const ImVec2 size = ImGui::CalcTextSize(begin, end, false);
+                const ImVec2 align(align_x[d], 0.5f);
+                AddTextInBox(draw_list, ImVec2(p.x + 1, p.y + 1), ImVec2(p.x + widths[d] + 1, p.y + 21), begin, end, size, align, text_shadow);
+                AddTextInBox(draw_list, p, ImVec2(p.x + widths[d], p.y + 20), begin, end, size, align, text_color);
+                cell_x += widths[d];
+            }
+            // Where the module's cells leave the cursor (the window's extent follows it).
+            ImGui::SetCursorPos(ImVec2(static_cast<float>(widths[0] + widths[1]) + margin, static_cast<float>(y)));
+        }
+        ImGui::NewLine();
+        ImGui::SetCursorPos(ImVec2(0.0f, static_cast<float>(y + 20)));
+    }
+    ImGui::Separator();
+    ImGui::Separator();
+    EndOverlayWindow();
+    ImGui::PopStyleColor(1);
+}
+
+void FloorFrame(const std::vector<Row>& rows)
+{
+    ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
+    ImGui::NewFrame();
+    DrawFloorOverlay(rows);
+    ImGui::Render();
+    HostAnswerTextureRequests();
+}
+
+// The overlay window's vertices and indices of the last frame.
+std::string OverlayDrawBytes()
+{
+    const ImDrawList* list = ImGui::FindWindowByName(OverlayTitle)->DrawList;
+    std::string bytes(reinterpret_cast<const char*>(list->VtxBuffer.Data), sizeof(ImDrawVert) * list->VtxBuffer.Size);
+    bytes.append(reinterpret_cast<const char*>(list->IdxBuffer.Data), sizeof(ImDrawIdx) * list->IdxBuffer.Size);
+    return bytes;
+}
+
+// Whether the floor draws what ModRender draws, byte for byte, after each has drawn twice.
+bool FloorDrawsTheModulesPicture(int rows)
+{
+    BenchSetRows(rows);
+    HostFrame();
+    HostFrame();
+    const std::string module = OverlayDrawBytes();
+    const std::vector<Row> floor_rows = ReferenceRows(rows);
+    FloorFrame(floor_rows);
+    FloorFrame(floor_rows);
+    return OverlayDrawBytes() == module;
+}
+
+// [SECTION] Timed benchmarks (manual time: each frame alone, nothing around it)
+
+template <typename Frame>
+double TimedFrame(Frame frame)
+{
+    const auto start = std::chrono::steady_clock::now();
+    frame();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void ModRenderFrame(benchmark::State& state)
@@ -40,40 +268,42 @@ void ModRenderFrame(benchmark::State& state)
 
 void TablesReferenceFrame(benchmark::State& state)
 {
-    const std::vector<std::vector<std::string>> rows = ReferenceRows(static_cast<int>(state.range(0)));
-    const auto frame = [&] {
-        ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
-        ImGui::NewFrame();
-        ImGui::SetNextWindowSize(ImVec2(300.0f, 500.0f), ImGuiCond_FirstUseEver);
-        ImGui::Begin("Tables reference");
-        if (ImGui::BeginTable("cells", 3, ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg))
-        {
-            ImGui::TableSetupColumn("Job", ImGuiTableColumnFlags_WidthFixed, 30.0f);
-            ImGui::TableSetupColumn("Name", ImGuiTableColumnFlags_WidthStretch);
-            ImGui::TableSetupColumn("DPS", ImGuiTableColumnFlags_WidthFixed, 50.0f);
-            ImGui::TableHeadersRow();
-            // Rows outside the window are skipped, as the module skips them.
-            ImGuiListClipper clipper;
-            clipper.Begin(static_cast<int>(rows.size()));
-            while (clipper.Step())
-                for (int k = clipper.DisplayStart; k < clipper.DisplayEnd; ++k)
-                {
-                    ImGui::TableNextRow(0, 20.0f);
-                    for (const std::string& cell : rows[k])
-                    {
-                        ImGui::TableNextColumn();
-                        ImGui::TextUnformatted(cell.c_str(), cell.c_str() + cell.size());
-                    }
-                }
-            ImGui::EndTable();
-        }
-        ImGui::End();
-        ImGui::Render();
-        HostAnswerTextureRequests();  // as HostFrame does
-    };
-    frame();  // first use of the window outside the timing, as for ModRender
+    const std::vector<Row> rows = ReferenceRows(static_cast<int>(state.range(0)));
+    TablesFrame(rows);  // first use of the window outside the timing, as for ModRender
     for (auto _ : state)
-        frame();
+        TablesFrame(rows);
+}
+
+// 24 rows at window height range(0); range(1) 1 streams the caches out before each frame. The
+// kind: a frame right after a new table, the average over 60 frames with one new table, the
+// Tables reference, the same-picture floor.
+enum FrameKind { ChangeFrame, SteadyAverage, Tables, Floor };
+
+void KindFrame(benchmark::State& state, FrameKind kind)
+{
+    SetWindowHeight(static_cast<float>(state.range(0)));
+    const bool streamed = state.range(1) != 0;
+    const std::vector<Row> rows = ReferenceRows(24);
+    BenchSetRows(24);
+    for (auto _ : state)
+    {
+        double seconds = 0.0;
+        const int frames = kind == SteadyAverage ? 60 : 1;
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            if (kind == ChangeFrame || (kind == SteadyAverage && frame == 0))
+                BenchPublish(24, PublicationSeed++);
+            if (streamed)
+                StreamCachesOut();
+            if (kind == Tables)
+                seconds += TimedFrame([&] { TablesFrame(rows); });
+            else if (kind == Floor)
+                seconds += TimedFrame([&] { FloorFrame(rows); });
+            else
+                seconds += TimedFrame([] { HostFrame(); });
+        }
+        state.SetIterationTime(seconds / frames);
+    }
 }
 
 // Collects the time per frame of each benchmark (the mean when repeated), for the ratio table.
@@ -88,17 +318,110 @@ public:
         {
             const bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
             if (run.run_type == Run::RT_Iteration || mean)
-                microseconds[run.run_name.str()] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e6;
+            {
+                std::string name = run.run_name.str();
+                const size_t manual = name.find("/manual_time");
+                if (manual != std::string::npos)
+                    name.erase(manual);
+                microseconds[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e6;
+            }
         }
     }
+    double Find(const std::string& name) const
+    {
+        const auto found = microseconds.find(name);
+        return found == microseconds.end() ? 0.0 : found->second;
+    }
 };
+
+void PrintRatios(const RatioReporter& reporter)
+{
+    std::printf("\n%6s %16s %16s %8s\n", "rows", "ModRender us", "Tables us", "ratio");
+    for (int rows : RowCounts)
+    {
+        const std::string suffix = "/" + std::to_string(rows);
+        const double mod = reporter.Find("ModRender" + suffix), ref = reporter.Find("TablesReference" + suffix);
+        if (mod > 0.0 && ref > 0.0)
+            std::printf("%6d %16.2f %16.2f %8.2f\n", rows, mod, ref, mod / ref);
+    }
+    std::printf("\n24 rows, 300 px wide   %12s %12s %12s %12s %14s %14s\n", "change us", "steady us", "Tables us", "floor us",
+                "change/floor", "steady/Tables");
+    for (int height : { 500, 660 })
+        for (int streamed : { 0, 1 })
+        {
+            const std::string suffix = "/" + std::to_string(height) + "/" + std::to_string(streamed);
+            const double change = reporter.Find("ChangeFrame" + suffix), steady = reporter.Find("SteadyAverage" + suffix);
+            const double tables = reporter.Find("Tables" + suffix), floor = reporter.Find("Floor" + suffix);
+            if (change > 0.0 && steady > 0.0 && tables > 0.0 && floor > 0.0)
+                std::printf("300 x %d %-13s %12.2f %12.2f %12.2f %12.2f %14.2f %14.2f\n", height, streamed ? "streamed" : "warm",
+                            change, steady, tables, floor, change / floor, steady / tables);
+        }
+}
+
+// [SECTION] Callgrind sequences: each counted from its first to its last frame, publications
+// outside the count, and dumped under its name and frame count.
+
+template <typename Frame>
+void CountFrames(const std::string& name, int frames, Frame frame)
+{
+    CALLGRIND_TOGGLE_COLLECT;
+    for (int i = 0; i < frames; ++i)
+        frame(i);
+    CALLGRIND_TOGGLE_COLLECT;
+    const std::string dump = name + " frames=" + std::to_string(frames);
+    CALLGRIND_DUMP_STATS_AT(dump.c_str());
+}
+
+void RunCallgrindSequences()
+{
+    const std::vector<Row> rows = ReferenceRows(24);
+    for (int height : { 500, 660 })
+    {
+        SetWindowHeight(static_cast<float>(height));
+        const std::string size = "300x" + std::to_string(height);
+        for (int caching : { 1, 0 })
+        {
+            BenchSetRowCaching(caching);
+            const std::string mod = caching ? "ModRender" : "ModRender-uncached";
+            BenchPublish(24, PublicationSeed++);
+            HostFrame();
+            HostFrame();
+            CountFrames(mod + " steady " + size, 60, [](int) { HostFrame(); });
+            // A change frame: the first frame after a new table.
+            for (int i = 0; i < 10; ++i)
+            {
+                BenchPublish(24, PublicationSeed++);
+                CountFrames(mod + " change " + size, 1, [](int) { HostFrame(); });
+            }
+            // The steady average: one new table every 60 frames, its publication not counted.
+            CALLGRIND_TOGGLE_COLLECT;
+            for (int i = 0; i < 240; ++i)
+            {
+                if (i % 60 == 0)
+                {
+                    CALLGRIND_TOGGLE_COLLECT;
+                    BenchPublish(24, PublicationSeed++);
+                    CALLGRIND_TOGGLE_COLLECT;
+                }
+                HostFrame();
+            }
+            CALLGRIND_TOGGLE_COLLECT;
+            const std::string dump = mod + " average " + size + " frames=240";
+            CALLGRIND_DUMP_STATS_AT(dump.c_str());
+        }
+        TablesFrame(rows);
+        CountFrames("Tables " + size, 60, [&](int) { TablesFrame(rows); });
+        FloorFrame(rows);
+        CountFrames("Floor " + size, 60, [&](int) { FloorFrame(rows); });
+    }
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::fprintf(stderr, "usage: %s BENCH_MODULE [benchmark options]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s BENCH_MODULE [--callgrind | benchmark options]\n", argv[0]);
         return 2;
     }
     std::string error;
@@ -109,36 +432,46 @@ int main(int argc, char** argv)
     }
     void* module = dlopen(argv[1], RTLD_NOW | RTLD_NOLOAD);
     BenchSetRows = module ? reinterpret_cast<SetRows>(dlsym(module, "QumoBenchSetRows")) : nullptr;
-    if (!BenchSetRows)
+    BenchPublish = module ? reinterpret_cast<Publish>(dlsym(module, "QumoBenchPublish")) : nullptr;
+    BenchSetRowCaching = module ? reinterpret_cast<SetCaching>(dlsym(module, "QumoBenchSetRowCaching")) : nullptr;
+    if (!BenchSetRows || !BenchPublish || !BenchSetRowCaching)
     {
-        std::fprintf(stderr, "%s has no QumoBenchSetRows: use the benchmark build of the module\n", argv[1]);
+        std::fprintf(stderr, "%s lacks the benchmark exports: use the benchmark build of the module\n", argv[1]);
         return 1;
     }
     HostCreateContext(1280.0f, 720.0f);
     HostModInit();
+    AddDefaultColors();  // the floor's own copy of the module's colours
+    const bool floor_same = FloorDrawsTheModulesPicture(24);
+    std::printf("same-picture floor draws ModRender's vertices and indices byte for byte: %s\n", floor_same ? "yes" : "NO");
 
-    for (int rows : RowCounts)
+    const bool callgrind = argc > 2 && std::strcmp(argv[2], "--callgrind") == 0;
+    if (callgrind)
+        RunCallgrindSequences();
+    else
     {
-        benchmark::RegisterBenchmark("ModRender", ModRenderFrame)->Arg(rows)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark("TablesReference", TablesReferenceFrame)->Arg(rows)->Unit(benchmark::kMicrosecond);
-    }
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    std::printf("\n%6s %16s %16s %8s\n", "rows", "ModRender us", "Tables us", "ratio");
-    for (int rows : RowCounts)
-    {
-        const std::string suffix = "/" + std::to_string(rows);
-        const auto mod = reporter.microseconds.find("ModRender" + suffix);
-        const auto ref = reporter.microseconds.find("TablesReference" + suffix);
-        if (mod != reporter.microseconds.end() && ref != reporter.microseconds.end())
-            std::printf("%6d %16.2f %16.2f %8.2f\n", rows, mod->second, ref->second, mod->second / ref->second);
+        for (int rows : RowCounts)
+        {
+            benchmark::RegisterBenchmark("ModRender", ModRenderFrame)->Arg(rows)->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark("TablesReference", TablesReferenceFrame)->Arg(rows)->Unit(benchmark::kMicrosecond);
+        }
+        const std::pair<const char*, FrameKind> kinds[] = {
+            { "ChangeFrame", ChangeFrame }, { "SteadyAverage", SteadyAverage }, { "Tables", Tables }, { "Floor", Floor } };
+        for (const auto& kind : kinds)
+            benchmark::RegisterBenchmark(kind.first, KindFrame, kind.second)
+                ->ArgsProduct({ { 500, 660 }, { 0, 1 } })
+                ->UseManualTime()
+                ->Unit(benchmark::kMicrosecond);
+        benchmark::Initialize(&argc, argv);
+        RatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        PrintRatios(reporter);
     }
     HostModUnInit();
     dlclose(module);
     HostUnloadModule();
     HostDestroyContext();
-    benchmark::Shutdown();
+    if (!callgrind)
+        benchmark::Shutdown();
     return 0;
 }
