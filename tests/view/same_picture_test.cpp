@@ -317,10 +317,7 @@ std::vector<std::string> UnexplainedDifferences(const Picture& expected, const P
     {
         const auto want = band(expected, e.header_top - 2.0f, e.rows_top);
         const auto got = band(actual, a.header_top - 2.0f, a.rows_top);
-        // The last column ends where the release ends legacy columns: 1.50 keeps room for a
-        // scrollbar there, so a title reaching into that room is cut.
-        const float header_right = window_width - ImGui::GetStyle().ScrollbarSize;
-        const auto want_glyphs = glyphs_of(want, header_right), got_glyphs = glyphs_of(got, header_right);
+        const auto want_glyphs = glyphs_of(want, window_width), got_glyphs = glyphs_of(got, window_width);
         const bool other_font = !want_glyphs.empty() && !got_glyphs.empty() && PlacedByItsFont(*want_glyphs[0], *got_glyphs[0]);
         if (other_font)
         {
