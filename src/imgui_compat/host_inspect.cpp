@@ -196,6 +196,11 @@ bool HostKoreanSetHasReplacementCharacter()
     return QUMO_IMGUI_VERSION_NUM >= 18400;
 }
 
+float HostSizeMergedIntoTheDefaultFont(float requested)
+{
+    return QUMO_IMGUI_VERSION_NUM >= 19260 ? 13.0f : requested;
+}
+
 std::vector<float> HostStyleBorderSizes()
 {
 #if QUMO_IMGUI_VERSION_NUM >= 15300

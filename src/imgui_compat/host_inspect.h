@@ -50,6 +50,11 @@ bool HostGlyphRangesLimitFonts();
 unsigned int HostKoreanRangeEnd();
 bool HostKoreanSetHasReplacementCharacter();
 
+// The size a font source of `requested` pixels merged into the default font is listed with: its
+// own, or the default font's 13 from 1.92.6 on, where the default font's size is the library's
+// choice and a font merged into it must follow it.
+float HostSizeMergedIntoTheDefaultFont(float requested);
+
 // The window border and frame border sizes of the current style, where the release has them
 // (from 1.53; before, the window flag that shows borders stands for both).
 std::vector<float> HostStyleBorderSizes();
