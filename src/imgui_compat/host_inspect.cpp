@@ -76,6 +76,20 @@ ImVec4 HostWindowContentClip(ImGuiWindow* window)
     return ImVec4(clip.Min.x, clip.Min.y, clip.Max.x, clip.Max.y);
 }
 
+int HostDrawListCount(const ImDrawData* data)
+{
+#if QUMO_IMGUI_VERSION_NUM >= 18900
+    return data->CmdLists.Size;
+#else
+    return data->CmdListsCount;
+#endif
+}
+
+const ImDrawList* HostDrawList(const ImDrawData* data, int index)
+{
+    return data->CmdLists[index];
+}
+
 const char* HostImplicitWindowName()
 {
 #if QUMO_IMGUI_VERSION_NUM >= 15200

@@ -16,6 +16,11 @@ std::vector<float> HostColumnOffsets(ImGuiWindow* window);
 // The rectangle the window's contents are clipped to (InnerClipRect from 1.60, ClipRect before).
 ImVec4 HostWindowContentClip(ImGuiWindow* window);
 
+// The draw lists of a frame's draw data: an array with a count through 1.88, a vector from 1.89
+// (whose count alone stays, from 1.92.x only with the obsolete functions).
+int HostDrawListCount(const ImDrawData* data);
+const ImDrawList* HostDrawList(const ImDrawData* data, int index);
+
 // The title of the implicit window that NewFrame begins ("Debug##Default", "Debug" in 1.50).
 const char* HostImplicitWindowName();
 
