@@ -4,7 +4,9 @@
 // steps gets its ModUnInit (silently) before the final unload.
 //
 // Steps: init, frames=N, sleep=MS, uninit, unload, free-foreign (hands the host's checked ImGui
-// free a block from another heap), and for the stop of the module:
+// free a block from another heap), misfit (sets the host's io.MouseDragThreshold to -1, a value no
+// real context holds, so that the module sees a context that does not fit it, as in a host of
+// another Dear ImGui release), and for the stop of the module:
 //   uninit-timed    ModUnInit, printing "ModUnInit R took N ms"
 //   load            loads the module again after unload, into a fresh context (the old font
 //                   atlas may point into the unloaded module)
@@ -117,6 +119,11 @@ bool RunStep(const std::string& step)
     {
         HostUnloadModule();
         std::printf("unloaded\n");
+    }
+    else if (step == "misfit")
+    {
+        ImGui::GetIO().MouseDragThreshold = -1.0f;
+        std::printf("misfit\n");
     }
     else if (StartsWith(step, "host-frames=", &arg))
     {

@@ -1,7 +1,9 @@
 // The three functions the overlay host calls. Each first makes the host's Dear ImGui context
 // current and points this library's ImGui allocator at the host's heap, because this library's
 // Dear ImGui globals are its own; each returns 0, and no exception ever leaves into the host.
+// A host whose context does not look like this build's gets a module that does nothing.
 #include "feed/feed_worker.h"
+#include "module/host_guard.h"
 #include "module/host_heap.h"
 #include "module/module_state.h"
 #include "module/overlay_fonts.h"
@@ -24,6 +26,11 @@
 QUMO_EXPORT int ModInit(ImGuiContext* context)
 {
     ImGui::SetCurrentContext(context);
+    // Before anything reads or writes the context through this build's layout: in a host of
+    // another Dear ImGui release every later step would corrupt or crash it. Without its fonts,
+    // columns and worker the module then draws nothing and leaves mod.json alone.
+    if (!CheckHostContext(context))
+        return 0;
     UseHostHeap();
     try
     {
@@ -58,6 +65,8 @@ QUMO_EXPORT int ModInit(ImGuiContext* context)
 QUMO_EXPORT int ModRender(ImGuiContext* context)
 {
     ImGui::SetCurrentContext(context);
+    if (!HostContextFits)
+        return 0;
     UseHostHeap();
     try
     {
@@ -72,6 +81,8 @@ QUMO_EXPORT int ModRender(ImGuiContext* context)
 QUMO_EXPORT int ModUnInit(ImGuiContext* context)
 {
     ImGui::SetCurrentContext(context);
+    if (!HostContextFits)
+        return 0;  // the settings read at no ModInit are not the user's: mod.json stays as it is
     UseHostHeap();
     try
     {

@@ -6,3 +6,4 @@ bool        show_name = true;
 int32_t     column_max = 3;
 char        PortBuffer[50] = {};
 std::string ZoneName;
+bool        HostContextFits = false;

@@ -11,5 +11,6 @@ extern bool        show_name;       // whether the Name column shows names; Load
 extern int32_t     column_max;      // number of leading table columns shown; LoadSettings, "Mode" button (host thread)
 extern char        PortBuffer[50];  // meter server port, NUL-terminated; ModInit, LoadSettings, "WebSocket Port" field (under TableLock)
 extern std::string ZoneName;        // current zone; FeedWorker under TableLock, read by ModRender under TableLock
+extern bool        HostContextFits; // the host's context looks like this build's; ModInit, false until then (host thread)
 
 constexpr const char* DefaultPort = "10501";
