@@ -195,6 +195,15 @@ bool HostFontProvidesGlyph(ImFont* font, unsigned int codepoint)
 #endif
 }
 
+bool HostHasGlyphRangeSets()
+{
+#if QUMO_IMGUI_VERSION_NUM >= 19200 && defined(IMGUI_DISABLE_OBSOLETE_FUNCTIONS)
+    return false;
+#else
+    return true;
+#endif
+}
+
 bool HostGlyphRangesLimitFonts()
 {
     return QUMO_IMGUI_VERSION_NUM < 19200;

@@ -48,6 +48,9 @@ bool HostAtlasTextureBuilt();
 // Whether the font gives a glyph for the code point once built: one of its own glyphs through
 // 1.91 (the atlas must be built), one that any of its sources has from 1.92.
 bool HostFontProvidesGlyph(ImFont* font, unsigned int codepoint);
+// Whether the library has its glyph range sets (Korean, Japanese, ...): not in 1.92 built without
+// obsolete functions, where a font is given no ranges and provides all of its glyphs.
+bool HostHasGlyphRangeSets();
 // Whether a font source's glyph ranges limit which glyphs its font gives (not from 1.92).
 bool HostGlyphRangesLimitFonts();
 // The library's Korean set: its last syllable (U+D79D through 1.76, U+D7A3 later) and whether it

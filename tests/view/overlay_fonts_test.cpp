@@ -25,10 +25,15 @@ const fs::path OtherNanum = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
 
 const std::string Default = "font 0 ProggyClean.ttf size=13 merge=0 into=0 ranges=0020-00FF";
 
+// A source without ranges is listed with the default set.
+const std::string NoRanges = "ranges=0020-00FF";
+
 // The library's Korean set as this release has it: the syllables end at U+D79D or U+D7A3, and
-// later releases add U+FFFD.
+// later releases add U+FFFD. Where the library has no range sets, the font gets none.
 std::string KoreanRanges()
 {
+    if (!HostHasGlyphRangeSets())
+        return NoRanges;
     char last[8];
     std::snprintf(last, sizeof(last), "%04X", HostKoreanRangeEnd());
     return std::string("ranges=0020-00FF,3131-3163,AC00-") + last + (HostKoreanSetHasReplacementCharacter() ? ",FFFD-FFFD" : "");
@@ -54,7 +59,8 @@ TEST(OverlayFonts, CandidatesAreAddedInOrderAsTheyExist)
         std::vector<Placed>      files;
         std::vector<std::string> fonts;
     };
-    const std::string japanese_start = "font 2 ArialUni.ttf size=15 merge=0 into=1 ranges=0020-00FF,3000-30FF,31F0-31FF,FF00-FFEF";
+    const std::string japanese_start = "font 2 ArialUni.ttf size=15 merge=0 into=1 " +
+                                       (HostHasGlyphRangeSets() ? "ranges=0020-00FF,3000-30FF,31F0-31FF,FF00-FFEF" : NoRanges);
     const Case cases[] = {
         { "none", {}, { Default } },
         { "gulim only", { { Collection, "Fonts/gulim.ttc" } },
