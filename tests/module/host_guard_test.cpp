@@ -82,6 +82,7 @@ TEST_F(HostContextCheckTest, AcceptsAContextOfThisBuildFreshOrRunning)
 
     ImGuiContext* fresh = HostCreateImGuiContext();  // display size unset, atlas not built
     EXPECT_EQ(HostContextMismatch(fresh), nullptr);
+    ImGui::GetIO().IniFilename = nullptr;  // its shutdown would write imgui.ini here
     HostDestroyImGuiContext(fresh);
     ImGui::SetCurrentContext(context_);
 
