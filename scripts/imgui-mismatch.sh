@@ -7,7 +7,8 @@
 # Dear ImGui build, and mod.json stays as it was. A pair of one release (1.86:1.86) is checked the
 # other way: no such line, the window drawn, mod.json rewritten. Uses the matrix's build
 # directories build/imgui-<version>, configuring and building only `qumo` and `qumo_test_host`
-# where needed. Ends with a line per pair and fails when any pair failed.
+# where needed; VERSION+no-obsolete is that release built with IMGUI_DISABLE_OBSOLETE_FUNCTIONS, as
+# in the matrix. Ends with a line per pair and fails when any pair failed.
 # QUMO_MATRIX_JOBS sets the build's parallel jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,7 +36,11 @@ build_target() {
   [ -z "${built[$version:$target]:-}" ] || return "${built[$version:$target]}"
   built[$version:$target]=1
   if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUMO_IMGUI_VERSION="$version" >"$build.configure.log" 2>&1 ||
+    local release=${version%+no-obsolete} obsolete=OFF
+    [ "$release" = "$version" ] || obsolete=ON
+    mkdir -p build
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUMO_IMGUI_VERSION="$release" \
+      -DQUMO_IMGUI_DISABLE_OBSOLETE_FUNCTIONS=$obsolete >"$build.configure.log" 2>&1 ||
       { tail -n 20 "$build.configure.log"; return 1; }
   fi
   cmake --build "$build" -j "$jobs" --target "$target" >"$build.$target.log" 2>&1 ||
@@ -45,7 +50,7 @@ build_target() {
 
 # The module's description as its line gives it: "1.92.9b (docking), ImWchar 16-bit, ...".
 described_as() {
-  local version=$1
+  local version=${1%+no-obsolete}
   case $version in
     *-docking) echo "${version%-docking} (docking), " ;;
     *) echo "$version, " ;;
