@@ -1,30 +1,45 @@
 #!/usr/bin/env bash
-# The Windows target in one command: installs MinGW-w64 and Wine, fetches Debian's Dear ImGui and
-# jsoncpp sources into the build tree, cross-builds qumo.dll (the `windows` preset) and runs the
-# test suite under Wine, in a prefix created once in the build tree with one wineserver for the run.
+# scripts/windows.sh [VERSION]: the Windows target in one command. Installs MinGW-w64 and Wine,
+# cross-builds qumo.dll with the `windows` preset's settings and runs the test suite under Wine, in
+# a prefix created once in the build tree with one wineserver for the run. Without VERSION it
+# builds against Debian's Dear ImGui source into build/windows; with one (for example 1.52 or
+# 1.92.9b) against that release of ../shared/imgui, into build/windows-imgui-VERSION. jsoncpp is
+# Debian's source either way. QUMO_JOBS sets the build's parallel jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/apt-get-waiting.sh
+
+version=${1:-}
+jobs=${QUMO_JOBS:-$(nproc)}
 
 bash scripts/install-windows-deps.sh
 
 build_dir=build/windows
+[ -z "$version" ] || build_dir=build/windows-imgui-$version
 deps_dir=$build_dir/deps
 mkdir -p "$deps_dir"
 
-# Debian's source packages, unpacked once; `imgui` and `jsoncpp` name them for the preset.
+# Debian's source packages, unpacked once per build tree; `imgui` and `jsoncpp` name them.
 fetch_source() {  # source package, link name
   if [ ! -e "$deps_dir/$2" ]; then
-    (cd "$deps_dir" && apt-get source -qq "$1" >/dev/null 2>&1) || { echo "apt-get source $1 failed" >&2; exit 1; }
+    (cd "$deps_dir" && apt_get source -qq "$1" >/dev/null 2>&1) || { echo "apt-get source $1 failed" >&2; exit 1; }
     local unpacked
     unpacked=$(cd "$deps_dir" && ls -d "$1"-*/ | head -n 1)
     ln -sfn "${unpacked%/}" "$deps_dir/$2"
   fi
 }
-fetch_source imgui imgui
 fetch_source libjsoncpp jsoncpp
 
-cmake --preset windows
-cmake --build --preset windows -j "$(nproc)"
+if [ -z "$version" ]; then
+  fetch_source imgui imgui
+  cmake --preset windows
+else
+  # The preset's settings in a build tree of this release's own; the release's archive wins over
+  # the preset's Debian source tree.
+  cmake --preset windows -B "$build_dir" -DQUMO_IMGUI_VERSION="$version" -DQUMO_IMGUI_SOURCE_DIR= \
+        -DQUMO_JSONCPP_SOURCE_DIR="$PWD/$deps_dir/jsoncpp"
+fi
+cmake --build "$build_dir" -j "$jobs"
 
 export WINEPREFIX="$PWD/$build_dir/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wine=/usr/lib/wine/wine64
@@ -43,4 +58,5 @@ trap '"$wineserver" --kill >/dev/null 2>&1 || true' EXIT
 "$wine" wineboot >/dev/null 2>&1 </dev/null
 # Now and then a test program under Wine hangs on its way out after its tests have passed, in
 # Wine's process exit, outside our code; such a test gets one more run (a real failure fails twice).
-ctest --preset windows --repeat until-pass:2 --timeout 60
+# The `windows` test preset's settings, for whichever build tree this is.
+ctest --test-dir "$build_dir" --output-on-failure -j 6 --repeat until-pass:2 --timeout 60

@@ -119,6 +119,15 @@ void HostAnswerTextureRequests()
 #endif
 }
 
+void HostEndFrame()
+{
+#if QUMO_IMGUI_VERSION_NUM >= 15300
+    ImGui::EndFrame();
+#else
+    ImGui::Render();
+#endif
+}
+
 void HostRequestTexturesAgain()
 {
 #if QUMO_IMGUI_VERSION_NUM >= 19200

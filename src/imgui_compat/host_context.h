@@ -26,6 +26,8 @@ void HostBuildFontAtlas();
 // renderer without a GPU would, unless a renderer backend is attached and answers them itself.
 // Nothing to do before 1.92.
 void HostAnswerTextureRequests();
+// Ends a frame that nothing will render: EndFrame from 1.53, Render before (which has no EndFrame).
+void HostEndFrame();
 // For a renderer backend attached to a context that already drew: the textures answered so far
 // are requested again, so that the renderer creates its own (1.92; nothing before).
 void HostRequestTexturesAgain();

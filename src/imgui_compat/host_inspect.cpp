@@ -161,7 +161,7 @@ const ImWchar* HostDefaultGlyphRanges()
 bool HostAtlasTextureBuilt()
 {
 #if QUMO_IMGUI_VERSION_NUM >= 19200
-    return Atlas()->TexIsBuilt;
+    return HostGlyphSetCount() > 0;
 #else
     return Atlas()->TexPixelsAlpha8 != nullptr || Atlas()->TexPixelsRGBA32 != nullptr;
 #endif

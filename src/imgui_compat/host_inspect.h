@@ -37,7 +37,8 @@ int HostFontSourceTarget(const ImFontConfig& source);
 // The ranges a source without ranges of its own stands for: the library's default set.
 const ImWchar* HostDefaultGlyphRanges();
 
-// Whether the atlas has made its texture (a font added is not yet a texture built).
+// Whether the atlas has rasterised its fonts: the texture built through 1.91; from 1.92, where
+// the texture grows with the glyphs, a font baked at some size.
 bool HostAtlasTextureBuilt();
 // Whether the font gives a glyph for the code point once built: one of its own glyphs through
 // 1.91 (the atlas must be built), one that any of its sources has from 1.92.

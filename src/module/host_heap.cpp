@@ -4,9 +4,9 @@
 // own. On POSIX there is one malloc per process, so ImGui's default already is the host's heap.
 #include "module/host_heap.h"
 
-#include <imgui.h>
-
 #if defined(_WIN32)
+#include "imgui_compat/allocator.h"
+
 #include <windows.h>
 
 namespace
@@ -25,7 +25,7 @@ void HostHeapFree(void* block, void* /*user_data*/)
 
 void UseHostHeap()
 {
-    ImGui::SetAllocatorFunctions(HostHeapAlloc, HostHeapFree);
+    UseImGuiAllocator(HostHeapAlloc, HostHeapFree);
 }
 #else
 void UseHostHeap()

@@ -8,9 +8,14 @@
 #include <gtest/gtest.h>
 
 #if defined(_WIN32)
+#include "imgui_compat/allocator.h"
+
 #include <windows.h>
 
-TEST(HostHeap, ImGuiAllocatesFromTheProcessHeapOnceInstalled)
+// Where the allocator is the library's own, UseHostHeap points it at the process heap. Where it
+// is the context's, the host chose it when it created the context, and UseHostHeap must leave it:
+// here the current context allocates with msvcrt's malloc before and after.
+TEST(HostHeap, ImGuiAllocatesFromTheProcessHeapOnceInstalledUnlessTheContextChoosesItsOwn)
 {
     const HostAllocator default_allocator = HostCurrentAllocator();
 
@@ -18,7 +23,10 @@ TEST(HostHeap, ImGuiAllocatesFromTheProcessHeapOnceInstalled)
     UseHostHeap();
     void* after = ImGui::MemAlloc(32);
     EXPECT_FALSE(HeapValidate(GetProcessHeap(), 0, before)) << "under Wine, msvcrt's malloc has a heap of its own";
-    EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, after));
+    if (ImGuiAllocatorInContext())
+        EXPECT_FALSE(HeapValidate(GetProcessHeap(), 0, after)) << "the context's own allocator was replaced";
+    else
+        EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, after));
     ImGui::MemFree(after);
 
     HostRestoreAllocator(default_allocator);

@@ -2,6 +2,7 @@
 // commands of Dear ImGui's own clipped-text drawing (shadow pushed black, then the text).
 #include "view/cell_text.h"
 
+#include "imgui_compat/host_context.h"
 #include "support/headless_context.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ protected:
         for (int i = cmd_before; i < list->CmdBuffer.Size; ++i)
             drawn.element_counts.push_back(list->CmdBuffer[i].ElemCount);
         ImGui::End();
-        ImGui::EndFrame();
+        HostEndFrame();
         return drawn;
     }
 

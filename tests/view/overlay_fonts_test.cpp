@@ -101,7 +101,7 @@ TEST(OverlayFonts, AddsWithoutBuildingAndTheKoreanGlyphsReachTheBaseFont)
     // Built as the host builds it before its first frame (from 1.92, by the frame itself).
     HostBuildFontAtlas();
     ImGui::NewFrame();
-    ImGui::EndFrame();
+    HostEndFrame();
     EXPECT_TRUE(HostAtlasTextureBuilt());
     ASSERT_EQ(atlas->Fonts.Size, 1);
     EXPECT_TRUE(HostFontProvidesGlyph(atlas->Fonts[0], 0xAC00));  // 가

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -39,6 +40,11 @@ struct Scene
     int32_t     columns;
     bool        preferences_open;
 };
+
+void PrintTo(const Scene& scene, std::ostream* out)
+{
+    *out << scene.name;
+}
 
 MeterRow Row(const std::string& job, const std::string& name, const std::string& value, const std::string& share)
 {
@@ -75,6 +81,254 @@ float Rounded(float value)
 {
     const float rounded = std::round(value * 100.0f) / 100.0f;
     return rounded == 0.0f ? 0.0f : rounded;
+}
+
+// A description read back: the window's size, how wide it measures a text, and its quads.
+struct Item
+{
+    bool         glyph = false;
+    float        x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    unsigned int code = 0;
+    std::string  color;
+    std::string  text;  // the line itself, for reports
+};
+
+struct Picture
+{
+    std::string       window;
+    float             measure = 0;
+    std::vector<Item> items;
+
+    static Picture Parse(const std::vector<std::string>& lines)
+    {
+        Picture picture;
+        for (const std::string& line : lines)
+        {
+            std::istringstream in(line);
+            std::string kind;
+            in >> kind;
+            if (kind == "window")
+                picture.window = line;
+            else if (kind == "measure")
+                in >> picture.measure;
+            else
+            {
+                Item item;
+                item.glyph = kind == "glyph";
+                item.text = line;
+                in >> item.x0 >> item.y0 >> item.x1 >> item.y1;
+                if (item.glyph)
+                {
+                    std::string code;
+                    in >> code;
+                    item.code = static_cast<unsigned int>(std::stoul(code.substr(2), nullptr, 16));
+                }
+                in >> item.color;
+                picture.items.push_back(item);
+            }
+        }
+        return picture;
+    }
+};
+
+// What the comparison knows of a picture: where its bands begin, each found from what our own
+// drawing puts there, so that a library widget of another height moves a band as a whole.
+struct Bands
+{
+    float title_end = 0;   // top of the window background: the title bar lies above
+    float header_top = 0;  // top of the header's first glyph ("J" of Job)
+    float rows_top = 0;    // top of the first bar (the highest value fills its whole row)
+    float rows_end = 0;    // bottom of the last row's outline shadow
+};
+
+bool FindBands(const Picture& picture, size_t row_count, Bands* bands)
+{
+    bool background = false, header = false, rows = false;
+    for (const Item& item : picture.items)
+    {
+        if (!background && !item.glyph && item.color.compare(0, 6, "333333") == 0)
+        {
+            bands->title_end = item.y0;
+            background = true;
+        }
+        if (!rows && !item.glyph && item.color.compare(0, 6, "FF5722") == 0)
+        {
+            bands->rows_top = item.y0;
+            rows = true;
+        }
+    }
+    // The header's "J" is the last one drawn above the rows (the title's and zone's come first).
+    for (const Item& item : picture.items)
+        if (item.glyph && item.code == 'J' && (!rows || item.y1 <= bands->rows_top))
+        {
+            bands->header_top = item.y0;
+            header = true;
+        }
+    bands->rows_end = bands->rows_top + 20.0f * static_cast<float>(row_count) + 1.0f;
+    return background && header && rows;
+}
+
+// A one-pixel line across the window that our row outlines cannot be: the library's separator.
+bool IsSeparator(const Item& item)
+{
+    const float margin = 4.0f;
+    return !item.glyph && item.y1 - item.y0 <= 1.0f && item.x1 - item.x0 >= 280.0f &&
+           !(item.x0 >= margin && item.x0 <= margin + 1.5f);
+}
+
+// A column divider of the header: a vertical line of the legacy columns.
+bool IsColumnDivider(const Item& item)
+{
+    return !item.glyph && item.x1 - item.x0 <= 1.0f && item.y1 - item.y0 >= 10.0f;
+}
+
+std::string CodePoints(const std::vector<const Item*>& glyphs)
+{
+    std::string text;
+    char code[12];
+    for (const Item* glyph : glyphs)
+    {
+        std::snprintf(code, sizeof(code), " U+%04X", glyph->code);
+        text += code;
+    }
+    return text;
+}
+
+bool Near(float a, float b, float tolerance)
+{
+    return std::fabs(a - b) <= tolerance + 0.01f;
+}
+
+// The differences from the default build's picture that none of these release differences explain:
+// - The title bar is laid out by each release (collapse arrow, padding, height): only its text is
+//   compared, as a sequence of code points.
+// - Above the table the library draws its own widgets (the zone line, the Preferences node, the
+//   Mode button, the slider, the port field): each release sizes and places them itself, so only
+//   the sequence of code points drawn there is compared. Glyphs that reach past the window's right
+//   edge are left out: newer releases keep such glyphs for the scissor to cut, older ones drop them.
+// - Separators span the window in older releases and the work area in newer ones, and the space
+//   around them differs, which moves the header and the rows down as a whole: each band is compared
+//   from its own top, and separators only by count.
+// - The header's glyphs and its column dividers must lie where the default build has them
+//   (dividers by x only: their height is the library's); the Name button's frame is the library's.
+// - The rows (outlines, bars, cell texts and shadows) must be identical, except that a release that
+//   measures text narrower or wider (through 1.64, one pixel narrower) moves centred and
+//   right-aligned cell texts by that much, and that each release places and scales the glyphs of a
+//   merged font (the Korean name) its own way: offsets rounded to whole pixels and one pixel lower
+//   through 1.76, quarter-pixel advances from 1.91, and from 1.92.6 the default font's own scale
+//   (13 px instead of 15). Those glyphs must still be the same code points, in the same colours, in
+//   the same row and column.
+std::vector<std::string> UnexplainedDifferences(const Picture& expected, const Picture& actual)
+{
+    std::vector<std::string> differences;
+    const size_t row_count = MeterTable.rows.size();
+    Bands e, a;
+    if (!FindBands(expected, row_count, &e) || !FindBands(actual, row_count, &a))
+        return { "the window background, the header or the first bar is missing" };
+    if (expected.window != actual.window)
+        differences.push_back("window: " + actual.window + " instead of " + expected.window);
+    const float text_shift = std::fabs(expected.measure - actual.measure);
+
+    auto band = [](const Picture& picture, float from, float to) {
+        std::vector<const Item*> items;
+        for (const Item& item : picture.items)
+            if (item.y0 >= from - 0.01f && item.y0 < to - 0.01f)
+                items.push_back(&item);
+        return items;
+    };
+    auto glyphs_of = [](const std::vector<const Item*>& items, float right_edge) {
+        std::vector<const Item*> glyphs;
+        for (const Item* item : items)
+            if (item->glyph && item->x1 <= right_edge)
+                glyphs.push_back(item);
+        return glyphs;
+    };
+    const float window_width = 300.0f;
+
+    // The window background below the title bar: its colour and extent.
+    const auto background = [](const Picture& picture) {
+        for (const Item& item : picture.items)
+            if (!item.glyph && item.color.compare(0, 6, "333333") == 0)
+                return item.color + " " + std::to_string(item.x0) + " " + std::to_string(item.x1) + " " + std::to_string(item.y1);
+        return std::string();
+    };
+    if (background(expected) != background(actual))
+        differences.push_back("window background: " + background(actual) + " instead of " + background(expected));
+
+    // Title bar and the widgets above the table: the code points drawn, in order.
+    const auto texts_match = [&](const char* what, float e_from, float e_to, float a_from, float a_to) {
+        const std::string want = CodePoints(glyphs_of(band(expected, e_from, e_to), window_width));
+        const std::string got = CodePoints(glyphs_of(band(actual, a_from, a_to), window_width));
+        if (want != got)
+            differences.push_back(std::string(what) + " shows" + got + " instead of" + want);
+    };
+    texts_match("the title bar", -1e9f, e.title_end, -1e9f, a.title_end);
+    texts_match("the window above the table", e.title_end, e.header_top - 2.0f, a.title_end, a.header_top - 2.0f);
+
+    // The header: glyphs where the default build has them, from the header's top; dividers by x.
+    {
+        const auto want = band(expected, e.header_top - 2.0f, e.rows_top);
+        const auto got = band(actual, a.header_top - 2.0f, a.rows_top);
+        const auto want_glyphs = glyphs_of(want, window_width), got_glyphs = glyphs_of(got, window_width);
+        if (CodePoints(want_glyphs) != CodePoints(got_glyphs))
+            differences.push_back("the header shows" + CodePoints(got_glyphs) + " instead of" + CodePoints(want_glyphs));
+        else
+            for (size_t i = 0; i < want_glyphs.size(); ++i)
+                if (!Near(want_glyphs[i]->x0, got_glyphs[i]->x0, text_shift) ||
+                    !Near(want_glyphs[i]->y0 - e.header_top, got_glyphs[i]->y0 - a.header_top, 0.0f))
+                    differences.push_back("header glyph " + got_glyphs[i]->text + " instead of " + want_glyphs[i]->text);
+        std::multiset<float> want_dividers, got_dividers;
+        for (const Item* item : want)
+            if (IsColumnDivider(*item))
+                want_dividers.insert(item->x0);
+        for (const Item* item : got)
+            if (IsColumnDivider(*item))
+                got_dividers.insert(item->x0);
+        if (want_dividers != got_dividers)
+            differences.push_back("the header's column dividers lie elsewhere");
+    }
+
+    // The rows: every outline, bar and cell text, from the first bar's top.
+    {
+        const auto want = band(expected, e.rows_top, e.rows_end);
+        const auto got = band(actual, a.rows_top, a.rows_end);
+        std::vector<const Item*> want_own, got_own;
+        for (const Item* item : want)
+            if (!IsSeparator(*item))
+                want_own.push_back(item);
+        for (const Item* item : got)
+            if (!IsSeparator(*item))
+                got_own.push_back(item);
+        // The cell a point lies in: its row, and its column between the header's dividers.
+        std::vector<float> dividers;
+        for (const Item* item : band(expected, e.header_top - 2.0f, e.rows_top))
+            if (IsColumnDivider(*item))
+                dividers.push_back(item->x0);
+        const auto cell_of = [&](const Item& item, float rows_top) {
+            const int row = static_cast<int>(((item.y0 + item.y1) * 0.5f - rows_top) / 20.0f);
+            int column = 0;
+            for (float divider : dividers)
+                column += item.x0 >= divider ? 1 : 0;
+            return row * 100 + column;
+        };
+        if (want_own.size() != got_own.size())
+            differences.push_back("the rows have " + std::to_string(got_own.size()) + " quads instead of " + std::to_string(want_own.size()));
+        for (size_t i = 0; i < want_own.size() && i < got_own.size(); ++i)
+        {
+            const Item& w = *want_own[i];
+            const Item& g = *got_own[i];
+            const float x_tolerance = w.glyph ? text_shift : 0.0f;
+            const bool merged_glyph = w.glyph && w.code >= 0x1100;
+            const bool same = w.glyph == g.glyph && w.code == g.code && w.color == g.color &&
+                              (merged_glyph ? cell_of(w, e.rows_top) == cell_of(g, a.rows_top)
+                                            : Near(w.x0, g.x0, x_tolerance) && Near(w.x1, g.x1, x_tolerance) &&
+                                                  Near(w.y0 - e.rows_top, g.y0 - a.rows_top, 0.0f) &&
+                                                  Near(w.y1 - e.rows_top, g.y1 - a.rows_top, 0.0f));
+            if (!same)
+                differences.push_back("row quad " + g.text + " instead of " + w.text);
+        }
+    }
+    return differences;
 }
 
 class SamePictureTest : public ::testing::TestWithParam<Scene>
@@ -139,6 +393,9 @@ protected:
         char line[160];
         std::snprintf(line, sizeof(line), "window %g %g", window.size.x, window.size.y);
         lines.push_back(line);
+        // How wide this release measures a cell text: where it differs, aligned texts move.
+        std::snprintf(line, sizeof(line), "measure %g", Rounded(ImGui::CalcTextSize("1250.5").x));
+        lines.push_back(line);
         for (const HostRect& rect : HostWindowRects(OverlayWindowTitle))
         {
             const float x0 = Rounded(rect.min.x - window.pos.x), y0 = Rounded(rect.min.y - window.pos.y);
@@ -174,7 +431,9 @@ TEST_P(SamePictureTest, OverlayWindowDrawsAsTheDefaultBuildDraws)
 {
     Frame();
     if (GetParam().preferences_open)
+    {
         ASSERT_TRUE(HostClickText(OverlayWindowTitle, "Preferences", [this] { Frame(); }));
+    }
     Frame();
     Frame();
     const std::vector<std::string> actual = Describe();
@@ -188,7 +447,13 @@ TEST_P(SamePictureTest, OverlayWindowDrawsAsTheDefaultBuildDraws)
     }
     const std::vector<std::string> expected = ReadLines(std::string(QUMO_FIXTURES_DIR "/picture/") + GetParam().name + ".txt");
     ASSERT_FALSE(expected.empty()) << "no fixture; this build drew " << written;
-    EXPECT_EQ(actual, expected) << "compare " << written << " with the fixture";
+    const std::vector<std::string> differences = UnexplainedDifferences(Picture::Parse(expected), Picture::Parse(actual));
+    std::string report;
+    for (size_t i = 0; i < differences.size() && i < 40; ++i)
+        report += differences[i] + "\n";
+    if (!differences.empty())
+        ADD_FAILURE() << differences.size() << " differences from the default build's picture that no release difference explains; "
+                      << "this build drew " << written << ":\n" << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, SamePictureTest,

@@ -2,6 +2,7 @@
 // 8, 24 and 100 rows, against a reference frame drawing the same cells with Dear ImGui's Tables
 // API in the same context. Prints microseconds per frame for both and their ratio.
 #include "host/host_core.h"
+#include "imgui_compat/host_context.h"
 
 #include <benchmark/benchmark.h>
 #include <imgui.h>
@@ -68,6 +69,7 @@ void TablesReferenceFrame(benchmark::State& state)
         }
         ImGui::End();
         ImGui::Render();
+        HostAnswerTextureRequests();  // as HostFrame does
     };
     frame();  // first use of the window outside the timing, as for ModRender
     for (auto _ : state)
