@@ -6,6 +6,7 @@
 # input in build/fuzz/findings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/apt-get-waiting.sh
 
 bash scripts/install-deps.sh
 missing=()
@@ -13,8 +14,8 @@ for package in clang libclang-rt-14-dev; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  apt-get update
-  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+  apt_get update
+  DEBIAN_FRONTEND=noninteractive apt_get install -y --no-install-recommends "${missing[@]}"
 fi
 
 cmake --preset fuzz

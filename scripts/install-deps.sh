@@ -2,13 +2,14 @@
 # Installs the Debian 12 packages that the Linux build, the tests and the tools need.
 # Quick when everything is already installed.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/apt-get-waiting.sh"
 
 packages=(
   cmake g++ make pkg-config binutils
   libimgui-dev libstb-dev libboost1.81-dev libjsoncpp-dev
   libgtest-dev libbenchmark-dev
-  libglfw3-dev libgl-dev libosmesa6-dev libpng-dev
-  fonts-nanum fonts-wqy-microhei
+  libglfw3-dev libgl-dev libopengl-dev libosmesa6-dev libpng-dev
+  fonts-nanum fonts-wqy-microhei fonts-dejavu-core
 )
 
 missing=()
@@ -17,6 +18,6 @@ for package in "${packages[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update
-  apt-get install -y --no-install-recommends "${missing[@]}"
+  apt_get update
+  apt_get install -y --no-install-recommends "${missing[@]}"
 fi

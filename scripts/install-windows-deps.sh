@@ -2,6 +2,7 @@
 # Installs the MinGW-w64 cross toolchain and Wine (64-bit only, no recommends), and adds a
 # deb-src entry for the Debian mirror the machine already uses, so that `apt-get source` works.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/apt-get-waiting.sh"
 
 sources_file=/etc/apt/sources.list.d/qumo-deb-src.sources
 if [ ! -f "$sources_file" ]; then
@@ -27,8 +28,8 @@ for package in "${packages[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ] || [ -n "${need_update:-}" ]; then
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update
+  apt_get update
 fi
 if [ ${#missing[@]} -gt 0 ]; then
-  apt-get install -y --no-install-recommends "${missing[@]}"
+  apt_get install -y --no-install-recommends "${missing[@]}"
 fi

@@ -9,7 +9,6 @@ shift
 bash scripts/install-deps.sh
 cmake --preset "$preset"
 cmake --build --preset "$preset" -j "$(nproc)"
-ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
-UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
-TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} \
-  ctest --preset "$preset" "$@"
+# The sanitizer options (a finding fails its test) come with the test preset's environment, so
+# `ctest --preset asan` by hand fails on a finding too; options of the caller's are added after them.
+ctest --preset "$preset" "$@"

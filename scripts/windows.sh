@@ -7,6 +7,7 @@
 # Debian's source either way. QUMO_JOBS sets the build's parallel jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/apt-get-waiting.sh
 
 version=${1:-}
 jobs=${QUMO_JOBS:-$(nproc)}
@@ -21,7 +22,7 @@ mkdir -p "$deps_dir"
 # Debian's source packages, unpacked once per build tree; `imgui` and `jsoncpp` name them.
 fetch_source() {  # source package, link name
   if [ ! -e "$deps_dir/$2" ]; then
-    (cd "$deps_dir" && apt-get source -qq "$1" >/dev/null 2>&1) || { echo "apt-get source $1 failed" >&2; exit 1; }
+    (cd "$deps_dir" && apt_get source -qq "$1" >/dev/null 2>&1) || { echo "apt-get source $1 failed" >&2; exit 1; }
     local unpacked
     unpacked=$(cd "$deps_dir" && ls -d "$1"-*/ | head -n 1)
     ln -sfn "${unpacked%/}" "$deps_dir/$2"

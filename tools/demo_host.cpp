@@ -9,6 +9,7 @@
 #include <imgui.h>
 #include <imgui_impl_glfw.h>
 #include <imgui_impl_opengl2.h>
+#include <stb_image.h>
 
 #include <atomic>
 #include <chrono>
@@ -77,6 +78,23 @@ int RunWindow()
     glfwTerminate();
     return 0;
 }
+// A picture whose pixels are all alike shows nothing: an OpenGL that drew nowhere (the legacy
+// libGL linked ahead of Mesa's off-screen one) leaves it fully transparent.
+bool PictureIsBlank(const std::string& file)
+{
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
+    bool blank = true;
+    if (pixels)
+    {
+        const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+        for (size_t i = 1; i < count && blank; ++i)
+            blank = std::memcmp(pixels + 4 * i, pixels, 4) == 0;
+    }
+    stbi_image_free(pixels);
+    return blank;
+}
+
 // Frames in real time, so the module's worker has the time to bring live data, then one picture.
 int RunScreenshot(const std::string& file, double seconds)
 {
@@ -106,6 +124,11 @@ int RunScreenshot(const std::string& file, double seconds)
     if (!written)
     {
         std::fprintf(stderr, "demo: cannot write %s\n", file.c_str());
+        return 1;
+    }
+    if (PictureIsBlank(file))
+    {
+        std::fprintf(stderr, "demo: the picture %s is blank: nothing was drawn (is libopengl-dev installed?)\n", file.c_str());
         return 1;
     }
     std::printf("demo: screenshot written to %s\n", file.c_str());

@@ -45,7 +45,7 @@ void SortRowsByValue(std::vector<MeterRow>& rows)
 }
 } // namespace
 
-void DecodeCombatMessage(const std::string& message)
+void DecodeCombatMessage(const std::string& message, bool (*stop_requested)())
 {
     // Comments are accepted but not collected: collecting them takes the reader quadratic time
     // over comments that follow a value on one line, and the decoder never reads them.
@@ -56,6 +56,9 @@ void DecodeCombatMessage(const std::string& message)
     if (root["type"].asString() != "broadcast")
         return;
     if (root["msgtype"].asString() != "CombatData")
+        return;
+    // The parse is the long step; a stop that came during it is not kept waiting any further.
+    if (stop_requested && stop_requested())
         return;
 
     float maximum = 0.0f;
@@ -87,6 +90,8 @@ void DecodeCombatMessage(const std::string& message)
     }
 
     SortRowsByValue(rows);
+    if (stop_requested && stop_requested())
+        return;
 
     std::lock_guard<boost::mutex> lock(TableLock);
     MeterTable.rows = std::move(rows);

@@ -4,6 +4,7 @@
 #include "feed/feed_worker.h"
 
 #include "feed/combat_decoder.h"
+#include "feed/feed_socket.h"
 #include "module/module_state.h"
 #include "view/meter_table.h"
 
@@ -19,6 +20,7 @@
 #include <unistd.h>
 #endif
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -38,6 +40,9 @@ namespace
 constexpr const char* ServerHost = "127.0.0.1";
 constexpr const char* RequestTarget = "/MiniParse";
 constexpr std::chrono::milliseconds RetryPause(5000);
+// A message is read in pieces of at most this size, with a look at the stop after each, so that a
+// stop does not wait for the rest of a large message that is already queued in the socket.
+constexpr std::size_t ReadPiece = 1 << 20;
 
 // The stop reaches a blocked socket call through a second descriptor of the same socket, owned
 // by the stop: the WebSocket layer may close the attempt's own descriptor at any time on the
@@ -47,7 +52,7 @@ constexpr std::chrono::milliseconds RetryPause(5000);
 using StopHandle = SOCKET;
 constexpr StopHandle NoStopHandle = INVALID_SOCKET;
 
-StopHandle DuplicateForStop(tcp::socket& socket)
+StopHandle DuplicateForStop(FeedSocket& socket)
 {
     WSAPROTOCOL_INFOW info;
     if (::WSADuplicateSocketW(socket.native_handle(), ::GetCurrentProcessId(), &info) != 0)
@@ -70,13 +75,13 @@ void CloseStopHandle(StopHandle handle)
 using StopHandle = int;
 constexpr StopHandle NoStopHandle = -1;
 
-StopHandle DuplicateForStop(tcp::socket& socket)
+StopHandle DuplicateForStop(FeedSocket& socket)
 {
     return ::fcntl(socket.native_handle(), F_DUPFD_CLOEXEC, 0);
 }
 
 // A blocking read cannot be cancelled, and closing the descriptor under it does not release it;
-// shutting the socket down does, and also aborts a connect still in progress.
+// shutting the socket down does. (A connect never blocks: it waits in slices that see the stop.)
 void ReleaseBlockedCalls(StopHandle handle)
 {
     ::shutdown(handle, SHUT_RDWR);
@@ -88,14 +93,15 @@ void CloseStopHandle(StopHandle handle)
 }
 #endif
 
-// What the host's thread needs to stop the worker wherever it is. `lock` guards `requested` and
-// `handle`; it is never held together with TableLock, nor across a blocking network call.
+// What the host's thread needs to stop the worker wherever it is. `lock` guards the writing of
+// `requested` and `handle`; it is never held together with TableLock, nor across a blocking
+// network call. `requested` is also read without it, between the worker's steps.
 struct FeedWorkerStop
 {
     std::thread*            thread = nullptr;   // heap-held: a joinable std::thread destroyed at unload would terminate
     std::mutex              lock;
     std::condition_variable wake;               // ends the pause early
-    bool                    requested = false;
+    std::atomic<bool>       requested{false};
     StopHandle              handle = NoStopHandle; // second descriptor of the current attempt's socket
 };
 FeedWorkerStop Stop;
@@ -105,7 +111,6 @@ struct StopRequested
 {
 };
 
-// Must be called with Stop.lock held.
 void ThrowIfStopRequested()
 {
     if (Stop.requested)
@@ -134,9 +139,9 @@ struct StopHandleScope
 
 // Tries the endpoints in order, closing and reopening the socket for each, as asio's connect
 // does. The reopening happens under Stop.lock, so the stop always holds a descriptor of the
-// socket that is about to connect; without one the endpoint counts as failed. A stop that lands before the connect has started may find
-// nothing to shut down, hence the second look once the connect has returned.
-void ConnectToAny(tcp::socket& socket, const tcp::resolver::results_type& endpoints)
+// socket that is about to connect; without one the endpoint counts as failed. The connect waits
+// in slices that look at the stop, so a stop that lands before it has begun is seen as well.
+void ConnectToAny(FeedSocket& socket, const tcp::resolver::results_type& endpoints)
 {
     boost::system::error_code error = net::error::not_found;
     for (const auto& entry : endpoints)
@@ -154,11 +159,8 @@ void ConnectToAny(tcp::socket& socket, const tcp::resolver::results_type& endpoi
                 error = net::error::no_descriptors;
         }
         if (!error)
-            socket.connect(entry.endpoint(), error);
-        {
-            std::lock_guard<std::mutex> guard(Stop.lock);
-            ThrowIfStopRequested();
-        }
+            ConnectUnlessStopped(socket, entry.endpoint(), error);
+        ThrowIfStopRequested();
         if (!error)
             return;
     }
@@ -176,7 +178,7 @@ void RunAttempt(net::io_context& io, tcp::resolver& resolver)
 {
     const std::string port = CopyPort();
 
-    tcp::socket socket(io);
+    FeedSocket socket(io);
     StopHandleScope stop_handle;
 
     // Resolve and connect to the meter server.
@@ -184,16 +186,22 @@ void RunAttempt(net::io_context& io, tcp::resolver& resolver)
     ConnectToAny(socket, endpoints);
 
     // Upgrade to WebSocket; the stream uses the socket without owning it.
-    websocket::stream<tcp::socket&> stream(socket);
+    websocket::stream<FeedSocket&> stream(socket);
     stream.handshake(std::string(ServerHost) + ":" + port, RequestTarget);
 
+    // After the stop has shut the socket down, what the server sent before is still handed over
+    // (a receive buffer may hold many large messages), so the stop is looked at after every read.
     while (socket.is_open())
     {
         // Read one whole message into a fresh buffer.
         std::string message;
         {
             beast::flat_buffer buffer;
-            stream.read(buffer);
+            do
+            {
+                stream.read_some(buffer, ReadPiece);
+                ThrowIfStopRequested();
+            } while (!stream.is_message_done());
             message = beast::buffers_to_string(buffer.data());
         }
 
@@ -203,7 +211,8 @@ void RunAttempt(net::io_context& io, tcp::resolver& resolver)
             stream.write(net::buffer(".", 1));
             continue;
         }
-        DecodeCombatMessage(message);
+        DecodeCombatMessage(message, FeedStopRequested);
+        ThrowIfStopRequested();
     }
 }
 
@@ -221,7 +230,7 @@ void ReportFailure(const char* description)
 bool PauseBeforeRetry()
 {
     std::unique_lock<std::mutex> guard(Stop.lock);
-    return !Stop.wake.wait_for(guard, RetryPause, [] { return Stop.requested; });
+    return !Stop.wake.wait_for(guard, RetryPause, [] { return Stop.requested.load(); });
 }
 
 void FeedWorker()
@@ -253,6 +262,11 @@ void FeedWorker()
     }
 }
 } // namespace
+
+bool FeedStopRequested()
+{
+    return Stop.requested.load();
+}
 
 void StartFeedWorker()
 {

@@ -6,3 +6,6 @@ void StartFeedWorker();
 
 // Stops the worker wherever it is blocked and joins it; ModUnInit calls it after saving.
 void StopFeedWorker();
+
+// Whether a stop has been asked for; the worker's steps look at it between one another.
+bool FeedStopRequested();

@@ -17,6 +17,10 @@ std::wstring PlatformExecutablePath();
 // (a character the code page lacks becomes its default character), UTF-8 unchanged on POSIX.
 std::string PlatformNarrowPath(const std::filesystem::path& path);
 
+// Whether an existing file is one the user made read-only (no write permission for anyone on
+// POSIX, or none for us; the read-only attribute on Windows). False for a missing file.
+bool PlatformIsReadOnly(const std::filesystem::path& path);
+
 // Replaces target by source in one step (rename over the old file); false when that fails,
 // and then target is left as it was.
 bool PlatformReplaceFile(const std::filesystem::path& source, const std::filesystem::path& target);

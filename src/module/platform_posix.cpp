@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 std::wstring PlatformExecutablePath()
@@ -22,6 +23,15 @@ std::wstring PlatformWindowsDirectory()
 std::string PlatformNarrowPath(const std::filesystem::path& path)
 {
     return path.string();
+}
+
+// The mode bits count even for root, whom access() lets write anything.
+bool PlatformIsReadOnly(const std::filesystem::path& path)
+{
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0)
+        return false;
+    return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
 bool PlatformReplaceFile(const std::filesystem::path& source, const std::filesystem::path& target)

@@ -32,6 +32,12 @@ std::string PlatformNarrowPath(const std::filesystem::path& path)
     return narrow;
 }
 
+bool PlatformIsReadOnly(const std::filesystem::path& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
 bool PlatformReplaceFile(const std::filesystem::path& source, const std::filesystem::path& target)
 {
     return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;

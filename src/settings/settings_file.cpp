@@ -40,6 +40,31 @@ Json::Value ParseSettings(const std::string& text, bool* parsed)
     return root;
 }
 
+// The file a chain of symbolic links ends at (the path itself when it is no link), so that a save
+// replaces the file the user's link names and the link stays. Empty for a loop of links.
+fs::path FollowLinks(fs::path path)
+{
+    for (int depth = 0; depth < 40; ++depth)
+    {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(path, error)))
+            return path;
+        const fs::path next = fs::read_symlink(path, error);
+        if (error)
+            return fs::path();
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return fs::path();
+}
+
+// Writes the file itself, for when no temporary file can be made beside it. A failure here may
+// leave it half-written, which is why this is only the second way.
+void WriteInPlace(const fs::path& file, const std::string& text)
+{
+    std::ofstream stream(file, std::ios::out | std::ios::trunc);  // text mode: CR LF on Windows
+    stream << text;
+}
+
 void CopyPort(const char* text)
 {
     const size_t length = std::min<size_t>(std::strlen(text), sizeof(PortBuffer) - 1);
@@ -109,13 +134,32 @@ void SaveSettings()
     SaveSettingsTo(SettingsFilePath());
 }
 
-void SaveSettingsTo(const fs::path& file)
+void SaveSettingsTo(const fs::path& path)
 {
     const std::string text = SettingsText();
+    const fs::path file = FollowLinks(path);
+    if (file.empty())
+        return;
+    // Only a regular file, or none yet, is written. A read-only mod.json is the user's choice: it
+    // stays as it is, as it would if opened for writing.
+    std::error_code error;
+    const fs::file_status status = fs::status(file, error);
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        return;
+    if (PlatformIsReadOnly(file))
+        return;
+
     fs::path temporary = file;
     temporary += ".tmp";
     {
         std::ofstream stream(temporary, std::ios::out | std::ios::trunc);  // text mode: CR LF on Windows
+        if (!stream.is_open())
+        {
+            // No temporary file can be made beside it (a directory we may not write, say), but
+            // mod.json itself may still be writable: better than losing the changes.
+            WriteInPlace(file, text);
+            return;
+        }
         stream << text;
         stream.close();
         if (!stream)

@@ -18,8 +18,11 @@ void ApplySettingsText(const std::string& text);
 
 // Writes the current preferences and colours. The text goes to a temporary file that then
 // replaces mod.json, so a failure leaves the old file exactly as it was; nothing is reported.
+// A symbolic link is followed: the temporary file goes beside the link's target and replaces it.
+// Where no temporary file can be made, mod.json is written in place. A read-only mod.json, or
+// anything but a regular file, is left as it is.
 void SaveSettings();
-void SaveSettingsTo(const std::filesystem::path& file);
+void SaveSettingsTo(const std::filesystem::path& path);
 
 // The document SaveSettings writes, in its styled layout.
 std::string SettingsText();

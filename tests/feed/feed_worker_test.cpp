@@ -6,6 +6,7 @@
 #include "meter_server/meter_server.h"
 #include "meter_server/refusing_port.h"
 #include "meter_server/stalled_listener.h"
+#include "module/run_counters.h"
 
 #include <boost/asio/ip/tcp.hpp>
 
@@ -31,6 +32,19 @@ std::string Broadcast(const std::string& zone, const std::string& name, const st
 {
     return R"({"type":"broadcast","msgtype":"CombatData","msg":{"Encounter":{"CurrentZoneName":")" + zone +
            R"("},"Combatant":{")" + name + R"(":{"name":")" + name + R"(","Job":"Pld","encdps":")" + dps + R"("}}}})";
+}
+
+// A combat broadcast of at least `size` bytes: as many combatants of about 200 bytes as it takes.
+std::string LargeBroadcast(size_t size)
+{
+    std::string text = R"({"type":"broadcast","msgtype":"CombatData","msg":{"Encounter":{"CurrentZoneName":"Large"},"Combatant":{)";
+    for (int i = 0; text.size() < size; ++i)
+    {
+        const std::string name = "C" + std::to_string(i);
+        text += (i ? ",\"" : "\"") + name + R"(":{"name":")" + name + R"(","Job":"Pld","encdps":")" + std::to_string(i % 9000) +
+                R"(","damage%":"1%","damage":"123456","swings":"321","misses":"4","crithit%":"12%","deaths":"0","Last10DPS":"1234.5"})";
+    }
+    return text + "}}}";
 }
 
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
@@ -284,6 +298,67 @@ INSTANTIATE_TEST_SUITE_P(Messages, FeedWorkerRefusalTest, testing::Values(
     RefusalCase{ "OverSixteenMiB", [](MeterSession& s) { s.SendText(std::string((16u << 20) + 1, ' ')); }, 1009 }
 ), [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.what); });
 
+// A server that begins the closing of the connection, or commits an error that makes the worker
+// fail it, and then holds the TCP connection open without a word.
+struct UnfinishedCloseCase
+{
+    const char* what;
+    std::function<void(MeterSession&)> send;
+};
+
+void PrintTo(const UnfinishedCloseCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+const UnfinishedCloseCase UnfinishedCloses[] = {
+    { "CloseFrame", [](MeterSession& s) { s.SendRaw(std::string("\x88\x02\x03\xe8", 4)); } },  // close 1000, unmasked
+    { "InvalidUtf8", [](MeterSession& s) { s.SendText("\xff\xfe{}"); } },
+    { "MaskedFrame", [](MeterSession& s) { s.SendRaw(std::string("\x81\x82\x01\x02\x03\x04\x7a\x7b", 8)); } },
+};
+
+class FeedWorkerUnfinishedCloseTest : public FeedWorkerTest, public testing::WithParamInterface<UnfinishedCloseCase>
+{
+};
+
+TEST_P(FeedWorkerUnfinishedCloseTest, EndsTheAttemptAfterAboutASecondReportsItAndReconnects)
+{
+    std::atomic<int> sessions{0};
+    std::atomic<Clock::rep> sent_at{0};
+    MeterServer& server = Serve([&](MeterSession& session) {
+        if (++sessions == 1)
+        {
+            GetParam().send(session);
+            sent_at = Clock::now().time_since_epoch().count();
+        }
+        session.StaySilent();
+    });
+    StartOn(server.Port());
+    ASSERT_TRUE(WaitUntil([&] { return errors_.Lines().size() == 1; }, 4s)) << "the worker still waits for the server";
+    const auto waited = Clock::now() - Clock::time_point(Clock::duration(sent_at));
+    EXPECT_GE(waited, 900ms);
+    EXPECT_TRUE(server.WaitForConnections(2, 8s)) << "no new attempt after the pause";
+    EXPECT_EQ(errors_.Lines().size(), 1u);
+}
+
+TEST_P(FeedWorkerUnfinishedCloseTest, StopsWhileWaitingForTheServerToClose)
+{
+    std::atomic<bool> sent{false};
+    MeterServer& server = Serve([&](MeterSession& session) {
+        GetParam().send(session);
+        sent = true;
+        session.StaySilent();
+    });
+    StartOn(server.Port());
+    ASSERT_TRUE(WaitUntil([&] { return sent.load(); }, 3s));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_LT(TimedStop(), 200ms);
+    EXPECT_TRUE(errors_.Lines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, FeedWorkerUnfinishedCloseTest, testing::ValuesIn(UnfinishedCloses),
+    [](const testing::TestParamInfo<UnfinishedCloseCase>& info) { return std::string(info.param.what); });
+
 TEST_F(FeedWorkerTest, ARefusedConnectionIsReportedAndRetriedAfterThePause)
 {
     RefusingPort refusing;
@@ -389,6 +464,49 @@ TEST_F(FeedWorkerTest, StopsWhileConnecting)
 #endif
     EXPECT_LT(TimedStop(), 200ms);
     EXPECT_TRUE(errors_.Lines().empty());
+}
+
+// Many large broadcasts queued in the socket: the stop waits for none of them.
+TEST_F(FeedWorkerTest, StopsWhileMebibyteBroadcastsStreamBackToBack)
+{
+    const std::string broadcast = LargeBroadcast(1u << 20);
+    MeterServer& server = Serve([&](MeterSession& session) {
+        while (session.Sleep(0ms))
+            session.SendText(broadcast);
+    });
+    for (int round = 0; round < 5; ++round)
+    {
+        SetTable({});
+        StartOn(server.Port());
+        ASSERT_TRUE(TableZoneIs("Large", 10s));
+        std::this_thread::sleep_for(500ms);  // the server runs ahead and fills the socket's buffers
+        EXPECT_LT(TimedStop(), 200ms) << "round " << round;
+    }
+    EXPECT_TRUE(errors_.Lines().empty());
+}
+
+// The worker spends most of its time parsing these broadcasts, so most stops land in a parse: the
+// decoder then publishes nothing more, nor does the worker decode what is queued behind it. Only a
+// stop that comes in the instant between the last look and the publishing lets one more through.
+TEST_F(FeedWorkerTest, AStopThatLandsInADecodePublishesNothingMore)
+{
+    const std::string broadcast = LargeBroadcast(1u << 20);
+    MeterServer& server = Serve([&](MeterSession& session) {
+        while (session.Sleep(0ms))
+            session.SendText(broadcast);
+    });
+    int rounds_with_a_later_publish = 0;
+    for (int round = 0; round < 8; ++round)
+    {
+        const uint64_t start = CombatBroadcastsPublished;
+        StartOn(server.Port());
+        ASSERT_TRUE(WaitUntil([&] { return CombatBroadcastsPublished >= start + 2; }, 10s));
+        std::this_thread::sleep_for(100ms);
+        const uint64_t at_stop = CombatBroadcastsPublished;
+        StopFeedWorker();
+        rounds_with_a_later_publish += CombatBroadcastsPublished != at_stop;
+    }
+    EXPECT_LE(rounds_with_a_later_publish, 1);
 }
 
 TEST_F(FeedWorkerTest, StopsWhileDecodingAFastStreamAndRestartsCleanly)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #if !defined(_WIN32)
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -191,18 +192,8 @@ TEST_F(SettingsFile, RoundTripKeepsNamesColoursAndPortButDropsUnknownMembersAndC
     EXPECT_EQ(ColorMap.size(), 25u);
 }
 
-TEST_F(SettingsFile, FailedSaveLeavesTheOldFileUntouched)
+TEST_F(SettingsFile, AModJsonThatIsNoFileIsLeftAsItIs)
 {
-    const std::string old_text = "{\"opacity\": 12}\n";
-    WriteFile(File(), old_text);
-    opacity = 99;
-
-    // The temporary file cannot be written.
-    fs::create_directories(directory_ / "mod.json.tmp" / "inside");
-    SaveSettingsTo(File());
-    EXPECT_EQ(ReadFile(File()), old_text);
-    fs::remove_all(directory_ / "mod.json.tmp");
-
     // mod.json has been replaced by a directory.
     const fs::path as_directory = directory_ / "sub" / "mod.json";
     fs::create_directories(as_directory / "inside");
@@ -211,16 +202,129 @@ TEST_F(SettingsFile, FailedSaveLeavesTheOldFileUntouched)
     EXPECT_FALSE(fs::exists(directory_ / "sub" / "mod.json.tmp"));
 
 #if !defined(_WIN32)
-    // The directory is not writable (root writes anyway, so only other users see this case).
-    if (geteuid() != 0)
-    {
-        fs::permissions(directory_, fs::perms::owner_read | fs::perms::owner_exec);
-        SaveSettingsTo(File());
-        fs::permissions(directory_, fs::perms::owner_all);
-        EXPECT_EQ(ReadFile(File()), old_text);
-    }
+    // A loop of links names no file at all.
+    fs::create_symlink("loop-b", directory_ / "loop-a");
+    fs::create_symlink("loop-a", directory_ / "loop-b");
+    SaveSettingsTo(directory_ / "loop-a");
+    EXPECT_TRUE(fs::is_symlink(directory_ / "loop-a"));
+    EXPECT_FALSE(fs::exists(directory_ / "loop-a.tmp"));
+    EXPECT_FALSE(fs::exists(directory_ / "loop-b.tmp"));
 #endif
 }
+
+// A read-only mod.json is the user's choice (the read-only attribute on Windows): not replaced,
+// not written, no temporary file left beside it.
+TEST_F(SettingsFile, AReadOnlyModJsonIsLeftUntouched)
+{
+    const std::string old_text = "{\"opacity\": 12}\n";
+    WriteFile(File(), old_text);
+    fs::permissions(File(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove);
+    opacity = 99;
+    SaveSettingsTo(File());
+    EXPECT_EQ(ReadFile(File()), old_text);
+    EXPECT_FALSE(fs::exists(directory_ / "mod.json.tmp"));
+    EXPECT_EQ(fs::status(File()).permissions() & fs::perms::owner_write, fs::perms::none);
+    fs::permissions(File(), fs::perms::owner_write, fs::perm_options::add);
+}
+
+// Where no temporary file can be made beside mod.json, mod.json itself is written: the changes of
+// the session are kept.
+TEST_F(SettingsFile, WhereNoTemporaryFileCanBeMadeModJsonIsWrittenInPlace)
+{
+    WriteFile(File(), "{\"opacity\": 12}\n");
+    opacity = 99;
+    const std::string expected = TextFileBytes(SettingsText());
+
+    // The temporary file's name is taken by a directory.
+    fs::create_directories(directory_ / "mod.json.tmp" / "inside");
+    SaveSettingsTo(File());
+    EXPECT_EQ(ReadFile(File()), expected);
+    EXPECT_TRUE(fs::is_directory(directory_ / "mod.json.tmp" / "inside"));
+    fs::remove_all(directory_ / "mod.json.tmp");
+
+#if !defined(_WIN32)
+    // The directory is not writable, mod.json is. Root may write anywhere, so as root the save
+    // runs in a child process that has become the unprivileged user "nobody".
+    WriteFile(File(), "{\"opacity\": 12}\n");
+    fs::permissions(File(), fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec & ~fs::perms::others_exec);
+    fs::permissions(directory_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    if (geteuid() != 0)
+        SaveSettingsTo(File());
+    else
+    {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            const bool unprivileged = setgid(65534) == 0 && setuid(65534) == 0;
+            if (unprivileged)
+                SaveSettingsTo(File());
+            _exit(unprivileged ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child could not become nobody";
+    }
+    fs::permissions(directory_, fs::perms::owner_all);
+    EXPECT_EQ(ReadFile(File()), expected);
+    EXPECT_FALSE(fs::exists(directory_ / "mod.json.tmp"));
+#endif
+}
+
+#if !defined(_WIN32)
+// Links kept to one copy of the settings: the save replaces the file the link ends at, through a
+// temporary file beside that file, and the links stay as they were.
+TEST_F(SettingsFile, ASaveThroughALinkReplacesItsTargetAndKeepsTheLink)
+{
+    struct Case
+    {
+        const char* what;
+        const char* link_text;   // what mod.json links to, from the directory it is in
+        const char* second_link; // when set, link_text names this link, which links to the file
+        bool target_exists;
+    };
+    const fs::path shared = directory_ / "shared";
+    const Case cases[] = {
+        { "relative", "shared/settings.json", nullptr, true },
+        { "absolute", nullptr, nullptr, true },
+        { "chain", "shared/link.json", "settings.json", true },
+        { "dangling", "shared/settings.json", nullptr, false },
+    };
+    opacity = 77;
+    const std::string expected = TextFileBytes(SettingsText());
+    for (const Case& c : cases)
+    {
+        fs::remove_all(shared);
+        fs::remove(File());
+        fs::create_directories(shared);
+        const fs::path target = shared / "settings.json";
+        const std::string link_text = c.link_text ? c.link_text : target.string();
+        fs::create_symlink(link_text, File());
+        if (c.second_link)
+            fs::create_symlink(c.second_link, shared / "link.json");
+        if (c.target_exists)
+            WriteFile(target, "{\"opacity\": 12}\n");
+
+        SaveSettingsTo(File());
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(File()))) << c.what;
+        EXPECT_EQ(fs::read_symlink(File()).string(), link_text) << c.what;
+        if (c.second_link)
+        {
+            EXPECT_TRUE(fs::is_symlink(fs::symlink_status(shared / "link.json"))) << c.what;
+        }
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target))) << c.what;
+        EXPECT_EQ(ReadFile(target), expected) << c.what;
+        EXPECT_FALSE(fs::exists(directory_ / "mod.json.tmp")) << c.what;
+        EXPECT_FALSE(fs::exists(shared / "settings.json.tmp")) << c.what;
+    }
+
+    // What the load reads through the link is what the save wrote.
+    opacity = 100;
+    LoadSettingsFrom(File());
+    EXPECT_EQ(opacity, 77);
+}
+#endif
 
 // Files built to hurt: huge, deep, long-winded. Each loads what it holds, or nothing, and the next
 // save writes a file of ordinary size.

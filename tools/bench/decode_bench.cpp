@@ -2,7 +2,9 @@
 // combatant, as a meter server sends them) against a bare jsoncpp parse of the same text, in the
 // same run. Prints both times and the ratio decode / parse. Then the same broadcast with comments
 // after a value, from 64 KiB to 1 MiB of them, against a parse that collects comments: prints how
-// the time grows with the comments' size.
+// the time grows with the comments' size. Last, a broadcast of just under 16 MiB, the largest
+// message the worker accepts: the time of its parse (what a stop may have to wait for) and the
+// resident memory its decoding takes.
 #include "feed/combat_decoder.h"
 #include "view/meter_table.h"
 
@@ -10,6 +12,7 @@
 #include <json/json.h>
 
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -47,6 +50,77 @@ std::string Broadcast()
 }
 
 const std::string Message = Broadcast();
+
+// As many combatants of forty fields as fit in just under 16 MiB (16,777,216 bytes).
+std::string LargestBroadcast()
+{
+    const size_t limit = 16u << 20;
+    std::string text = R"({"type":"broadcast","msgtype":"CombatData","msg":{"Encounter":{"CurrentZoneName":"The Sunken Archive"},"Combatant":{)";
+    std::string combatant;
+    for (int i = 0;; ++i)
+    {
+        const std::string name = "Combatant " + std::to_string(i);
+        combatant = (i ? ",\"" : "\"") + name + "\":{";
+        int field = 0;
+        for (const char* key : FieldNames)
+            combatant += std::string(field ? "," : "") + "\"" + key + "\":\"" +
+                         (field == 0 ? name : std::to_string((i * 7919 + field * 104729) % 100000) + "." + std::to_string(i % 10)) + "\"",
+                ++field;
+        combatant += "}";
+        if (text.size() + combatant.size() + 3 > limit)
+            break;
+        text += combatant;
+    }
+    return text + "}}}";
+}
+
+const std::string Largest = LargestBroadcast();
+
+void BM_JsonParseLargest(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        Json::Value root;
+        Json::Reader reader;
+        benchmark::DoNotOptimize(reader.parse(Largest, root, false));
+        benchmark::DoNotOptimize(root);
+    }
+}
+BENCHMARK(BM_JsonParseLargest)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeLargest(benchmark::State& state)
+{
+    for (auto _ : state)
+        DecodeCombatMessage(Largest);
+}
+BENCHMARK(BM_DecodeLargest)->Unit(benchmark::kMillisecond);
+
+// A figure of /proc/self/status in KiB ("VmRSS", "VmHWM": the peak), 0 where there is none.
+long StatusKiB(const std::string& name)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, name.size() + 1, name + ":") == 0)
+            return std::atol(line.c_str() + name.size() + 1);
+    return 0;
+}
+
+// The peak resident memory of one decode of the largest broadcast, as the worker holds it: the
+// read buffer and the message text side by side for a moment, then the text, the parsed document
+// and the rows. Measured before anything else ran, so that the process peak is its own.
+void PrintLargestBroadcastMemory()
+{
+    const long before = StatusKiB("VmHWM");
+    {
+        std::string buffer = Largest;
+        std::string message = buffer;
+        buffer = std::string();
+        DecodeCombatMessage(message);
+    }
+    const long peak = StatusKiB("VmHWM");
+    std::printf("broadcast of %zu bytes (%zu combatants): resident memory peak %.1f MiB above the %.1f MiB before its decode\n",
+                Largest.size(), MeterTable.rows.size(), (peak - before) / 1024.0, before / 1024.0);
+}
 
 void BM_JsonParse(benchmark::State& state)
 {
@@ -122,6 +196,7 @@ public:
 int main(int argc, char** argv)
 {
     AddDefaultColumns();
+    PrintLargestBroadcastMemory();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -143,5 +218,9 @@ int main(int argc, char** argv)
     if (collecting_small > 0 && collecting_large > 0)
         std::printf("comments 4 KiB -> 64 KiB: collecting parse %.2f -> %.2f ms, growth %.1f\n",
                     collecting_small * 1e3, collecting_large * 1e3, collecting_large / collecting_small);
+    const double largest_parse = reporter.times["BM_JsonParseLargest/"], largest_decode = reporter.times["BM_DecodeLargest/"];
+    if (largest_parse > 0 && largest_decode > 0)
+        std::printf("broadcast of %zu bytes: parse %.0f ms, decode %.0f ms; a stop waits at most for the parse in hand, %.0f ms\n",
+                    Largest.size(), largest_parse * 1e3, largest_decode * 1e3, largest_parse * 1e3);
     return 0;
 }

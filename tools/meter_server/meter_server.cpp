@@ -88,6 +88,11 @@ void MeterSession::SendBinary(const std::string& bytes)
     connection_.stream.write(net::buffer(bytes));
 }
 
+void MeterSession::SendRaw(const std::string& bytes)
+{
+    net::write(connection_.socket, net::buffer(bytes));
+}
+
 std::string MeterSession::Read()
 {
     beast::flat_buffer buffer;

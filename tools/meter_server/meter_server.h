@@ -30,6 +30,9 @@ public:
 
     void SendText(const std::string& text);
     void SendBinary(const std::string& bytes);
+    // Writes bytes straight to the TCP connection, outside the WebSocket layer: a hand-made frame,
+    // such as a close frame that the server then never follows up.
+    void SendRaw(const std::string& bytes);
     // The next message from the client, whole.
     std::string Read();
     // The code of the close frame the client sent, once a Read has failed on it.

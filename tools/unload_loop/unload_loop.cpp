@@ -1,7 +1,8 @@
-// qumo_unload_loop [--cycles N] [MODULE]: loads and unloads the real module N times (default 200)
-// in one process: load, ModInit, frames, ModUnInit, unload. At each stop the worker is in another
-// state, in turn: connected to a silent server, in its pause after a refused connect, or connecting
-// to a listener that never accepts. Reports the time per cycle and the resident memory; exits 1
+// qumo_unload_loop [--cycles N] [--connecting] [MODULE]: loads and unloads the real module N times
+// (default 200) in one process: load, ModInit, frames, ModUnInit, unload. At each stop the worker is
+// in another state, in turn: connected to a silent server, in its pause after a refused connect, or
+// connecting to a listener that never accepts. With --connecting every cycle is of the last kind,
+// its stop landing anywhere from the worker's start to its blocked connect. Reports the time per cycle and the resident memory; exits 1
 // if any cycle fails. Linux only: the module (default: qumo.so beside the executable) keeps its
 // mod.json beside the executable, where each cycle writes the port of its peer.
 #include "host/host_core.h"
@@ -38,6 +39,10 @@ constexpr auto StopLimit = 200ms;              // ModUnInit stops the worker wit
 constexpr auto StateTimeout = 5s;              // for the worker to reach the cycle's state
 constexpr unsigned CycleDeadlineSeconds = 30;  // a cycle still running by then hangs
 constexpr auto SettleTime = 50ms;              // for a blocking call to be entered after its cause
+// With --connecting, the stop comes 0 to 2 ms after the frames, a step later each cycle: early
+// stops find the worker starting, resolving or just about to connect, later ones in the connect.
+constexpr int SweepSteps = 50;
+constexpr auto SweepStep = 40us;
 
 enum WorkerState { Connected, Pausing, Connecting };
 constexpr int StateCount = 3;
@@ -75,6 +80,8 @@ void OnCycleDeadline(int)
 
 struct Loop
 {
+    bool                     connecting_only = false;
+    int                      cycle = 0;
     fs::path                 module;
     fs::path                 settings;
     StderrCapture            errors;    // the worker reports failed attempts on std::cerr
@@ -164,7 +171,10 @@ Clock::duration CycleIn(WorkerState state)
         // Nothing shows that the connect has begun: a moment suffices, since it lasts minutes.
         StalledListener listener;
         return Cycle(listener.Port(), [] {
-            std::this_thread::sleep_for(SettleTime);
+            if (Run.connecting_only)
+                std::this_thread::sleep_for(SweepStep * (Run.cycle % SweepSteps));
+            else
+                std::this_thread::sleep_for(SettleTime);
             return true;
         }, 0);
     }
@@ -183,6 +193,8 @@ bool ParseArguments(int argc, char** argv, int* cycles)
             if (*cycles <= 0)
                 return false;
         }
+        else if (std::strcmp(argv[i], "--connecting") == 0)
+            Run.connecting_only = true;
         else if (argv[i][0] != '-')
             Run.module = argv[i];
         else
@@ -197,7 +209,7 @@ int main(int argc, char** argv)
     int cycles = 200;
     if (!ParseArguments(argc, argv, &cycles))
     {
-        std::fprintf(stderr, "usage: %s [--cycles N] [MODULE]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--cycles N] [--connecting] [MODULE]\n", argv[0]);
         return 2;
     }
     std::error_code error;
@@ -217,7 +229,8 @@ int main(int argc, char** argv)
     CycleStats stats[StateCount], overall;
     for (int cycle = 0; cycle < cycles; ++cycle)
     {
-        const WorkerState state = static_cast<WorkerState>(cycle % StateCount);
+        const WorkerState state = Run.connecting_only ? Connecting : static_cast<WorkerState>(cycle % StateCount);
+        Run.cycle = cycle;
         alarm(CycleDeadlineSeconds);
         const auto start = Clock::now();
         const Clock::duration stop = CycleIn(state);
