@@ -18,7 +18,7 @@ for version in "${versions[@]}"; do
     release_args=()
   else
     build=build/bench-$version
-    release_args=(-DQUMO_IMGUI_VERSION="$version")
+    release_args=(-DQUMO_IMGUI_VERSION="$version" -DQUMO_IMGUI_ASSERTS=OFF)  # asserts off, as in a host's release build
   fi
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUMO_BUILD_BENCHMARKS=ON -DQUMO_BUILD_TESTS=OFF \
     "${release_args[@]}" >"$build.configure.log" 2>&1 || { tail -n 20 "$build.configure.log"; exit 1; }
