@@ -1,6 +1,6 @@
 // The meter table: width allocation, a legacy-columns header with the Name toggle, and rows of
-// outlined bars with shadowed cell texts. Runs on the host's thread inside ModRender, with
-// TableLock held by the caller.
+// outlined bars with shadowed cell texts, drawn from the row cache and replayed while unchanged
+// (see row_cache.h). Runs on the host's thread inside ModRender, with TableLock held by the caller.
 #include "view/meter_table_draw.h"
 
 #include "imgui_compat/drawing.h"

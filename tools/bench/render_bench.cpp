@@ -458,10 +458,18 @@ int main(int argc, char** argv)
         const std::pair<const char*, FrameKind> kinds[] = {
             { "ChangeFrame", ChangeFrame }, { "SteadyAverage", SteadyAverage }, { "Tables", Tables }, { "Floor", Floor } };
         for (const auto& kind : kinds)
+        {
             benchmark::RegisterBenchmark(kind.first, KindFrame, kind.second)
-                ->ArgsProduct({ { 500, 660 }, { 0, 1 } })
+                ->ArgsProduct({ { 500, 660 }, { 0 } })
                 ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond);
+            // Streaming 64 MiB takes far longer than a frame: a fixed number of frames instead.
+            benchmark::RegisterBenchmark(kind.first, KindFrame, kind.second)
+                ->ArgsProduct({ { 500, 660 }, { 1 } })
+                ->Iterations(kind.second == SteadyAverage ? 4 : 240)
+                ->UseManualTime()
+                ->Unit(benchmark::kMicrosecond);
+        }
         benchmark::Initialize(&argc, argv);
         RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
