@@ -179,6 +179,8 @@ void TableKey(std::vector<uint32_t>& key, const RowCache& cache, const MeterTabl
 
 void CopyBytes(void* destination, const void* source, size_t size)
 {
+    if (size == 0)
+        return;  // an empty vector's data may be null, which memcpy must not be given
     constexpr size_t Piece = 2048;
     char* to = static_cast<char*>(destination);
     const char* from = static_cast<const char*>(source);
