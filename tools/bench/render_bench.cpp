@@ -319,10 +319,14 @@ public:
             const bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
             if (run.run_type == Run::RT_Iteration || mean)
             {
+                // "Floor/500/1/iterations:240/manual_time" is filed as "Floor/500/1".
                 std::string name = run.run_name.str();
-                const size_t manual = name.find("/manual_time");
-                if (manual != std::string::npos)
-                    name.erase(manual);
+                for (const char* suffix : { "/iterations:", "/manual_time" })
+                {
+                    const size_t found = name.find(suffix);
+                    if (found != std::string::npos)
+                        name.erase(found);
+                }
                 microseconds[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e6;
             }
         }
