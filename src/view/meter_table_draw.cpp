@@ -215,7 +215,7 @@ void DrawCachedRow(const MeterTableData& table, RowCache& cache, size_t k, const
     DrawOutlinedFrame(style, origin, ImVec2(origin.x + available, origin.y + RowHeight), style.frame_fill);
     DrawOutlinedFrame(style, origin, ImVec2(origin.x + available * values.ratio, origin.y + RowHeight), values.bar_color);
 
-    const MeasuredCellText* cells = &cache.cells[k * static_cast<size_t>(shown)];
+    const MeasuredCellText* cells = cache.cells.data() + k * static_cast<size_t>(shown);
     const MeterRow& row = cache.rows[k];
     int32_t x = 0;
     for (int32_t d = 0; d < shown; ++d)

@@ -137,7 +137,7 @@ void MeasureRow(RowCache& cache, const MeterTableData& table, size_t k, bool pla
     const MeterRow& row = cache.rows[k];
     const double value = CellNumber(row[table.value_column], plain_decimals);
     cache.row_values[k] = { ImGui::GetColorU32(RowColor(row)), static_cast<float>(value / static_cast<double>(table.maximum)), true };
-    MeasuredCellText* cells = &cache.cells[k * static_cast<size_t>(cache.shown)];
+    MeasuredCellText* cells = cache.cells.data() + k * static_cast<size_t>(cache.shown);
     for (int32_t d = 0; d < cache.shown; ++d)
     {
         const std::string& text = row[d];
