@@ -275,9 +275,9 @@ void TablesReferenceFrame(benchmark::State& state)
 }
 
 // 24 rows at window height range(0); range(1) 1 streams the caches out before each frame. The
-// kind: a frame right after a new table, the average over 60 frames with one new table, the
-// Tables reference, the same-picture floor.
-enum FrameKind { ChangeFrame, SteadyAverage, Tables, Floor };
+// kind: a frame right after a new table, the average over 60 frames with one new table, a frame
+// of the module with its row cache off, the Tables reference, the same-picture floor.
+enum FrameKind { ChangeFrame, SteadyAverage, Uncached, Tables, Floor };
 
 void KindFrame(benchmark::State& state, FrameKind kind)
 {
@@ -285,6 +285,7 @@ void KindFrame(benchmark::State& state, FrameKind kind)
     const bool streamed = state.range(1) != 0;
     const std::vector<Row> rows = ReferenceRows(24);
     BenchSetRows(24);
+    BenchSetRowCaching(kind == Uncached ? 0 : 1);
     for (auto _ : state)
     {
         double seconds = 0.0;
@@ -304,6 +305,7 @@ void KindFrame(benchmark::State& state, FrameKind kind)
         }
         state.SetIterationTime(seconds / frames);
     }
+    BenchSetRowCaching(1);
 }
 
 // Collects the time per frame of each benchmark (the mean when repeated), for the ratio table.
@@ -348,17 +350,18 @@ void PrintRatios(const RatioReporter& reporter)
         if (mod > 0.0 && ref > 0.0)
             std::printf("%6d %16.2f %16.2f %8.2f\n", rows, mod, ref, mod / ref);
     }
-    std::printf("\n24 rows, 300 px wide   %12s %12s %12s %12s %14s %14s\n", "change us", "steady us", "Tables us", "floor us",
-                "change/floor", "steady/Tables");
+    std::printf("\n24 rows, 300 px wide   %12s %12s %12s %12s %12s %14s %14s\n", "change us", "steady us", "uncached us",
+                "Tables us", "floor us", "change/floor", "steady/Tables");
     for (int height : { 500, 660 })
         for (int streamed : { 0, 1 })
         {
             const std::string suffix = "/" + std::to_string(height) + "/" + std::to_string(streamed);
             const double change = reporter.Find("ChangeFrame" + suffix), steady = reporter.Find("SteadyAverage" + suffix);
+            const double uncached = reporter.Find("Uncached" + suffix);
             const double tables = reporter.Find("Tables" + suffix), floor = reporter.Find("Floor" + suffix);
             if (change > 0.0 && steady > 0.0 && tables > 0.0 && floor > 0.0)
-                std::printf("300 x %d %-13s %12.2f %12.2f %12.2f %12.2f %14.2f %14.2f\n", height, streamed ? "streamed" : "warm",
-                            change, steady, tables, floor, change / floor, steady / tables);
+                std::printf("300 x %d %-13s %12.2f %12.2f %12.2f %12.2f %12.2f %14.2f %14.2f\n", height, streamed ? "streamed" : "warm",
+                            change, steady, uncached, tables, floor, change / floor, steady / tables);
         }
 }
 
@@ -460,7 +463,8 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark("TablesReference", TablesReferenceFrame)->Arg(rows)->Unit(benchmark::kMicrosecond);
         }
         const std::pair<const char*, FrameKind> kinds[] = {
-            { "ChangeFrame", ChangeFrame }, { "SteadyAverage", SteadyAverage }, { "Tables", Tables }, { "Floor", Floor } };
+            { "ChangeFrame", ChangeFrame }, { "SteadyAverage", SteadyAverage }, { "Uncached", Uncached }, { "Tables", Tables },
+            { "Floor", Floor } };
         for (const auto& kind : kinds)
         {
             benchmark::RegisterBenchmark(kind.first, KindFrame, kind.second)
