@@ -1,11 +1,9 @@
 // Creating, building and destroying a host's context per release (see host_context.h).
 #include "imgui_compat/host_context.h"
 
-// imgui_internal.h before the version: 1.60 is told apart by a macro defined there.
-#include <imgui.h>
-#include <imgui_internal.h>
-
 #include "imgui_compat/imgui_version.h"
+
+#include <imgui_internal.h>
 
 #include <cstdint>
 #include <cstdlib>
