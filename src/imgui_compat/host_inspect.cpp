@@ -1,11 +1,9 @@
 // A context's internals per release (see host_inspect.h).
 #include "imgui_compat/host_inspect.h"
 
-// imgui_internal.h before the version: 1.60 is told apart by a macro defined there.
-#include <imgui.h>
-#include <imgui_internal.h>
-
 #include "imgui_compat/imgui_version.h"
+
+#include <imgui_internal.h>
 
 #include <type_traits>
 
