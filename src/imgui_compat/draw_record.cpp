@@ -2,6 +2,7 @@
 #include "imgui_compat/draw_record.h"
 
 #include "imgui_compat/imgui_version.h"
+#include "imgui_compat/host_inspect.h"
 
 #include <cstdint>
 #include <cstring>
@@ -35,9 +36,9 @@ std::string FrameDrawBytes()
     if (!data)
         return out;
     std::vector<uint64_t> textures;
-    for (int n = 0; n < data->CmdListsCount; ++n)
+    for (int n = 0; n < HostDrawListCount(data); ++n)
     {
-        const ImDrawList* list = data->CmdLists[n];
+        const ImDrawList* list = HostDrawList(data, n);
         AppendBytes(out, list->VtxBuffer.Size);
         out.append(reinterpret_cast<const char*>(list->VtxBuffer.Data), sizeof(ImDrawVert) * list->VtxBuffer.Size);
         AppendBytes(out, list->IdxBuffer.Size);
