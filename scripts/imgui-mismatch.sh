@@ -1,36 +1,56 @@
 #!/usr/bin/env bash
-# scripts/imgui-mismatch.sh [MODULE:HOST...]: loads the module built for one Dear ImGui release into
-# the test host built for another (for example 1.86:1.92.9b) and checks that the module refuses
-# the host's context: the host exits normally, every export returns 0, nothing is drawn, the
+# scripts/imgui-mismatch.sh [MODULE:HOST...]
+# scripts/imgui-mismatch.sh --every VERSION...   (every ordered pair of the versions, each with itself)
+# Loads the module built for one Dear ImGui release into the test host built for another (for
+# example 1.86:1.92.9b) and checks that the module refuses the host's context: the host exits normally, every export returns 0, nothing is drawn, the
 # module writes exactly one line to the standard error stream naming QUMO's version and its own
 # Dear ImGui build, and mod.json stays as it was. A pair of one release (1.86:1.86) is checked the
 # other way: no such line, the window drawn, mod.json rewritten. Uses the matrix's build
 # directories build/imgui-<version>, configuring and building only `qumo` and `qumo_test_host`
-# where needed. Ends with a line per pair and fails when any pair failed.
+# where needed; VERSION+no-obsolete is that release built with IMGUI_DISABLE_OBSOLETE_FUNCTIONS, as
+# in the matrix. Ends with a line per pair and fails when any pair failed.
 # QUMO_MATRIX_JOBS sets the build's parallel jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-pairs=("$@")
+pairs=()
+if [ "${1:-}" = --every ]; then
+  shift
+  for module_version in "$@"; do
+    for host_version in "$@"; do
+      pairs+=("$module_version:$host_version")
+    done
+  done
+else
+  pairs=("$@")
+fi
 [ ${#pairs[@]} -gt 0 ] || pairs=(1.86:1.86 1.86:1.52 1.86:1.80 1.86:1.87 1.86:1.92.0 1.86:1.92.9b 1.87:1.86
                                  1.52:1.86 1.92.9b:1.86 1.92.9b:1.92.9b-docking 1.92.9b-docking:1.92.9b)
 jobs=${QUMO_MATRIX_JOBS:-$(nproc)}
 qumo_version=$(sed -n 's/^project(qumo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
-# Builds one target of build/imgui-<version>, configuring the directory first if it is new.
+# Builds one target of build/imgui-<version> once per run, configuring the directory first if it is new.
+declare -A built
 build_target() {
   local version=$1 target=$2 build=build/imgui-$1
+  [ -z "${built[$version:$target]:-}" ] || return "${built[$version:$target]}"
+  built[$version:$target]=1
   if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUMO_IMGUI_VERSION="$version" >"$build.configure.log" 2>&1 ||
+    local release=${version%+no-obsolete} obsolete=OFF
+    [ "$release" = "$version" ] || obsolete=ON
+    mkdir -p build
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUMO_IMGUI_VERSION="$release" \
+      -DQUMO_IMGUI_DISABLE_OBSOLETE_FUNCTIONS=$obsolete >"$build.configure.log" 2>&1 ||
       { tail -n 20 "$build.configure.log"; return 1; }
   fi
   cmake --build "$build" -j "$jobs" --target "$target" >"$build.$target.log" 2>&1 ||
     { grep -m 5 -E 'error|Error' "$build.$target.log"; return 1; }
+  built[$version:$target]=0
 }
 
 # The module's description as its line gives it: "1.92.9b (docking), ImWchar 16-bit, ...".
 described_as() {
-  local version=$1
+  local version=${1%+no-obsolete}
   case $version in
     *-docking) echo "${version%-docking} (docking), " ;;
     *) echo "$version, " ;;

@@ -131,11 +131,17 @@ void HostEndFrame()
 void HostRequestTexturesAgain()
 {
 #if QUMO_IMGUI_VERSION_NUM >= 19200
+    // The identifiers so far were the host's own, with nothing behind them.
     for (ImTextureData* texture : ImGui::GetPlatformIO().Textures)
         if (texture->Status == ImTextureStatus_OK || texture->Status == ImTextureStatus_WantUpdates)
         {
             texture->SetTexID(ImTextureID_Invalid);
             texture->SetStatus(ImTextureStatus_WantCreate);
+        }
+        else if (texture->Status == ImTextureStatus_WantDestroy)
+        {
+            texture->SetTexID(ImTextureID_Invalid);
+            texture->SetStatus(ImTextureStatus_Destroyed);
         }
 #endif
 }

@@ -1,9 +1,9 @@
 // The host context probe: IO and Style fields of this build's release, each against the range
-// every real context keeps it in. Between releases the IO record's head was reordered (KeyMap
-// left it in 1.87, the mouse and key timings moved behind the configuration flags in 1.89, the
-// framebuffer scale moved up in 1.92) and the context gained fields before IO (1.92.x), so a
-// context of another release shows this build flags, counts and pointers where it expects
-// times, distances and scales.
+// every real context keeps it in. Between releases the IO record's head was reordered (1.60 put
+// the configuration flags before the display size, KeyMap left it in 1.87, the mouse and key
+// timings moved behind the configuration bools by 1.89.9, the framebuffer scale moved up in 1.92)
+// and by 1.92.9b the context holds fields before IO, so a context of another release shows this
+// build flags, counts and pointers where it expects times, distances and scales.
 #include "imgui_compat/host_context_check.h"
 
 #include "imgui_compat/imgui_version.h"
@@ -67,8 +67,8 @@ private:
     const char* mismatch_ = nullptr;
 };
 
-// IO.Ctx arrived during the 1.89 series; it is found by name, so that every release with it has
-// it checked.
+// IO.Ctx arrived between 1.87 and 1.89.9; it is found by name, so that every release that has it
+// gets it checked.
 template <typename Io>
 auto CheckIoContext(FieldProbe& probe, const Io& io, const ImGuiContext* context, int) -> decltype(io.Ctx, void())
 {

@@ -17,6 +17,6 @@ constexpr std::ptrdiff_t HostContextReadableBytes = 10 * 1024;
 // a field that lies beyond HostContextReadableBytes in this build's layout is not read (in 1.87
 // to 1.91.0 the legacy key arrays in IO push all of Style there).
 // A context of another release puts other fields, or other bytes of them, where this build
-// expects these, which is what the ranges see. A mismatch in configuration alone (a 32-bit
-// ImWchar or ImDrawIdx) leaves them in place and cannot be seen this way.
+// expects these, which is what the ranges see. A configuration that changes only structures
+// further in (a 32-bit ImWchar or ImDrawIdx) leaves them in place and cannot be seen this way.
 const char* HostContextMismatch(const ImGuiContext* context);

@@ -76,6 +76,20 @@ ImVec4 HostWindowContentClip(ImGuiWindow* window)
     return ImVec4(clip.Min.x, clip.Min.y, clip.Max.x, clip.Max.y);
 }
 
+int HostDrawListCount(const ImDrawData* data)
+{
+#if QUMO_IMGUI_VERSION_NUM >= 18900
+    return data->CmdLists.Size;
+#else
+    return data->CmdListsCount;
+#endif
+}
+
+const ImDrawList* HostDrawList(const ImDrawData* data, int index)
+{
+    return data->CmdLists[index];
+}
+
 const char* HostImplicitWindowName()
 {
 #if QUMO_IMGUI_VERSION_NUM >= 15200
@@ -181,6 +195,15 @@ bool HostFontProvidesGlyph(ImFont* font, unsigned int codepoint)
 #endif
 }
 
+bool HostHasGlyphRangeSets()
+{
+#if QUMO_IMGUI_VERSION_NUM >= 19200 && defined(IMGUI_DISABLE_OBSOLETE_FUNCTIONS)
+    return false;
+#else
+    return true;
+#endif
+}
+
 bool HostGlyphRangesLimitFonts()
 {
     return QUMO_IMGUI_VERSION_NUM < 19200;
@@ -194,6 +217,11 @@ unsigned int HostKoreanRangeEnd()
 bool HostKoreanSetHasReplacementCharacter()
 {
     return QUMO_IMGUI_VERSION_NUM >= 18400;
+}
+
+float HostSizeMergedIntoTheDefaultFont(float requested)
+{
+    return QUMO_IMGUI_VERSION_NUM >= 19260 ? 13.0f : requested;
 }
 
 std::vector<float> HostStyleBorderSizes()

@@ -16,6 +16,11 @@ std::vector<float> HostColumnOffsets(ImGuiWindow* window);
 // The rectangle the window's contents are clipped to (InnerClipRect from 1.60, ClipRect before).
 ImVec4 HostWindowContentClip(ImGuiWindow* window);
 
+// The draw lists of a frame's draw data: an array with a count through 1.88, a vector from 1.89
+// (whose count alone stays, from 1.92.x only with the obsolete functions).
+int HostDrawListCount(const ImDrawData* data);
+const ImDrawList* HostDrawList(const ImDrawData* data, int index);
+
 // The title of the implicit window that NewFrame begins ("Debug##Default", "Debug" in 1.50).
 const char* HostImplicitWindowName();
 
@@ -43,12 +48,20 @@ bool HostAtlasTextureBuilt();
 // Whether the font gives a glyph for the code point once built: one of its own glyphs through
 // 1.91 (the atlas must be built), one that any of its sources has from 1.92.
 bool HostFontProvidesGlyph(ImFont* font, unsigned int codepoint);
+// Whether the library has its glyph range sets (Korean, Japanese, ...): not in 1.92 built without
+// obsolete functions, where a font is given no ranges and provides all of its glyphs.
+bool HostHasGlyphRangeSets();
 // Whether a font source's glyph ranges limit which glyphs its font gives (not from 1.92).
 bool HostGlyphRangesLimitFonts();
 // The library's Korean set: its last syllable (U+D79D through 1.76, U+D7A3 later) and whether it
 // adds the replacement character U+FFFD (from 1.84).
 unsigned int HostKoreanRangeEnd();
 bool HostKoreanSetHasReplacementCharacter();
+
+// The size a font source of `requested` pixels merged into the default font is listed with: its
+// own, or the default font's 13 from 1.92.6 on, where the default font's size is the library's
+// choice and a font merged into it must follow it.
+float HostSizeMergedIntoTheDefaultFont(float requested);
 
 // The window border and frame border sizes of the current style, where the release has them
 // (from 1.53; before, the window flag that shows borders stands for both).

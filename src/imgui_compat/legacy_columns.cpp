@@ -75,6 +75,15 @@ void ClipColumnsToThisFramesOffsets()
     const int count = ColumnCount(window);
     if (count <= 1)
         return;
+#if QUMO_IMGUI_VERSION_NUM < 15200
+    // 1.50 and 1.51 end the last column a scrollbar's width early even without a scrollbar, which
+    // cuts the last title short; later releases end it half the window padding inside the window
+    // (and before a scrollbar that shows).
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float right = window->Size.x - (window->ScrollbarY ? style.ScrollbarSize : 0.0f) -
+                        std::floor(ImMax(style.WindowPadding.x * 0.5f, 1.0f));
+    ImGui::SetColumnOffset(count, right);
+#endif
     for (int n = 0; n < count; ++n)
         if (ImRect* stored = StoredColumnClipRect(window, n))
             *stored = ColumnClipRect(window, n);

@@ -116,6 +116,36 @@ TEST(FeedThroughTheHost, StopsWhileConnectingAndDuringAnUnansweredHandshake)
     EXPECT_EQ(mute.Connections(), 1);
 }
 
+// ModUnInit while broadcasts of a mebibyte stream back to back, the socket's buffers full: the
+// worker leaves what is queued unread.
+TEST(FeedThroughTheHost, ModUnInitIsQuickWhileMebibyteBroadcastsStream)
+{
+    std::string broadcast = R"({"type":"broadcast","msgtype":"CombatData","msg":{"Encounter":{"CurrentZoneName":"Flood"},"Combatant":{)";
+    for (int i = 0; broadcast.size() < (1u << 20); ++i)
+        broadcast += (i ? ",\"c" : "\"c") + std::to_string(i) + R"(":{"name":"c)" + std::to_string(i) +
+                     R"(","Job":"Whm","encdps":")" + std::to_string(i % 5000) + R"(","damage":"123456","swings":"321","misses":"4"})";
+    broadcast += "}}}";
+    MeterServer server(0, [broadcast](MeterSession& session) {
+        while (session.Sleep(0ms))
+            session.SendText(broadcast);
+    });
+    HostDirectory directory;
+    WritePort(directory, server.Port());
+    std::vector<std::string> steps;
+    const int cycles = 5;
+    for (int i = 0; i < cycles; ++i)
+    {
+        if (i)
+            steps.push_back("load");
+        for (const char* step : { "init", "sleep=700", "frames=2", "uninit-timed", "unload" })
+            steps.push_back(step);
+    }
+    const HostRun run = directory.Run(steps);
+    ExpectQuickStops(run, cycles);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(server.Connections(), cycles);
+}
+
 TEST(FeedThroughTheHost, ManyLoadStopUnloadCyclesRunCleanly)
 {
     MeterServer server(0, [](MeterSession& session) {

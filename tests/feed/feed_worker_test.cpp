@@ -323,19 +323,25 @@ class FeedWorkerUnfinishedCloseTest : public FeedWorkerTest, public testing::Wit
 
 TEST_P(FeedWorkerUnfinishedCloseTest, EndsTheAttemptAfterAboutASecondReportsItAndReconnects)
 {
-    std::atomic<int> sessions{0};
-    std::atomic<Clock::rep> sent_at{0};
-    MeterServer& server = Serve([&](MeterSession& session) {
-        if (++sessions == 1)
+    // The second session may begin its script after this body has ended.
+    struct Sessions
+    {
+        std::atomic<int>        count{0};
+        std::atomic<Clock::rep> sent_at{0};
+    };
+    const auto sessions = std::make_shared<Sessions>();
+    const UnfinishedCloseCase& how = GetParam();
+    MeterServer& server = Serve([sessions, how](MeterSession& session) {
+        if (++sessions->count == 1)
         {
-            GetParam().send(session);
-            sent_at = Clock::now().time_since_epoch().count();
+            how.send(session);
+            sessions->sent_at = Clock::now().time_since_epoch().count();
         }
         session.StaySilent();
     });
     StartOn(server.Port());
     ASSERT_TRUE(WaitUntil([&] { return errors_.Lines().size() == 1; }, 4s)) << "the worker still waits for the server";
-    const auto waited = Clock::now() - Clock::time_point(Clock::duration(sent_at));
+    const auto waited = Clock::now() - Clock::time_point(Clock::duration(sessions->sent_at));
     EXPECT_GE(waited, 900ms);
     EXPECT_TRUE(server.WaitForConnections(2, 8s)) << "no new attempt after the pause";
     EXPECT_EQ(errors_.Lines().size(), 1u);
@@ -469,8 +475,8 @@ TEST_F(FeedWorkerTest, StopsWhileConnecting)
 // Many large broadcasts queued in the socket: the stop waits for none of them.
 TEST_F(FeedWorkerTest, StopsWhileMebibyteBroadcastsStreamBackToBack)
 {
-    const std::string broadcast = LargeBroadcast(1u << 20);
-    MeterServer& server = Serve([&](MeterSession& session) {
+    // The server's session outlives this body, so it keeps a copy of its own.
+    MeterServer& server = Serve([broadcast = LargeBroadcast(1u << 20)](MeterSession& session) {
         while (session.Sleep(0ms))
             session.SendText(broadcast);
     });
@@ -490,8 +496,8 @@ TEST_F(FeedWorkerTest, StopsWhileMebibyteBroadcastsStreamBackToBack)
 // stop that comes in the instant between the last look and the publishing lets one more through.
 TEST_F(FeedWorkerTest, AStopThatLandsInADecodePublishesNothingMore)
 {
-    const std::string broadcast = LargeBroadcast(1u << 20);
-    MeterServer& server = Serve([&](MeterSession& session) {
+    // The server's session outlives this body, so it keeps a copy of its own.
+    MeterServer& server = Serve([broadcast = LargeBroadcast(1u << 20)](MeterSession& session) {
         while (session.Sleep(0ms))
             session.SendText(broadcast);
     });

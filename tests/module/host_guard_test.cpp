@@ -82,6 +82,7 @@ TEST_F(HostContextCheckTest, AcceptsAContextOfThisBuildFreshOrRunning)
 
     ImGuiContext* fresh = HostCreateImGuiContext();  // display size unset, atlas not built
     EXPECT_EQ(HostContextMismatch(fresh), nullptr);
+    ImGui::GetIO().IniFilename = nullptr;  // its shutdown would write imgui.ini here
     HostDestroyImGuiContext(fresh);
     ImGui::SetCurrentContext(context_);
 
@@ -199,12 +200,12 @@ TEST(HostGuard, AModuleInAMisfitHostWritesOneLineAndDoesNothingElse)
             std::filesystem::copy_file(nanum, directory.file("NanumBarunGothic.ttf"));
 
         // The pause lets a worker, had one been started, report its refused connection.
-        const HostRun run = directory.Run({ "misfit", "init", "fonts", "frames=3", "dump", "sleep=300", "uninit", "unload" });
+        const HostRun run = directory.Run({ "misfit", "init", "frames=3", "fonts", "dump", "sleep=300", "uninit", "unload" });
         EXPECT_EQ(run.exit_code, 0) << run.err;
         const std::vector<std::string> fonts = LinesStartingWith(run.out, "font ");
         ASSERT_EQ(fonts.size(), 1u) << run.out;  // the host's own default font only
         EXPECT_EQ(fonts[0].rfind("font 0 ", 0), 0u) << fonts[0];
-        EXPECT_EQ(run.out, "misfit\nModInit 0\n" + fonts[0] + "\nModRender 0\nwindow none\nModUnInit 0\nunloaded\n");
+        EXPECT_EQ(run.out, "misfit\nModInit 0\nModRender 0\n" + fonts[0] + "\nwindow none\nModUnInit 0\nunloaded\n");
         EXPECT_EQ(run.err, std::string("QUMO ") + QUMO_VERSION + " is built for Dear ImGui " + ImGuiBuildDescription() +
                                ", and the host's Dear ImGui context does not match it (IO.MouseDragThreshold): QUMO stays inactive\n");
         EXPECT_EQ(std::filesystem::exists(directory.file("mod.json")), c.settings_file);

@@ -66,8 +66,13 @@ TEST(ModuleLifecycle, FailedSaveLeavesTheOldFileAndStillReturnsZero)
     HostDirectory directory;
     const std::string old_text = "{\"opacity\": 12}";
     WriteFile(directory.file("mod.json"), old_text);
-    std::filesystem::create_directories(directory.file("mod.json.tmp") / "blocked");
+    // A read-only mod.json is not saved (where no temporary file can be made, it would be written
+    // in place instead).
+    namespace fs = std::filesystem;
+    fs::permissions(directory.file("mod.json"), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
     const HostRun run = directory.Run({ std::begin(FullCycle), std::end(FullCycle) });
+    fs::permissions(directory.file("mod.json"), fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(run.out, "ModInit 0\nModRender 0\nModUnInit 0\nunloaded\n");
     EXPECT_EQ(ReadFile(directory.file("mod.json")), old_text);
 }

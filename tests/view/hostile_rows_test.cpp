@@ -3,6 +3,7 @@
 // stay within what a draw list with 16-bit indices can hold.
 #include "overlay_fixture.h"
 
+#include "imgui_compat/host_inspect.h"
 #include "module/module_state.h"
 #include "settings/color_map.h"
 #include "view/overlay_window.h"
@@ -23,8 +24,8 @@ protected:
     {
         const ImDrawData* data = ImGui::GetDrawData();
         int vertices = 0;
-        for (int i = 0; i < data->CmdListsCount; ++i)
-            vertices = std::max(vertices, data->CmdLists[i]->VtxBuffer.Size);
+        for (int i = 0; i < HostDrawListCount(data); ++i)
+            vertices = std::max(vertices, HostDrawList(data, i)->VtxBuffer.Size);
         return vertices;
     }
 };

@@ -25,15 +25,27 @@ const fs::path OtherNanum = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
 
 const std::string Default = "font 0 ProggyClean.ttf size=13 merge=0 into=0 ranges=0020-00FF";
 
+// A source without ranges is listed with the default set.
+const std::string NoRanges = "ranges=0020-00FF";
+
 // The library's Korean set as this release has it: the syllables end at U+D79D or U+D7A3, and
-// later releases add U+FFFD.
+// later releases add U+FFFD. Where the library has no range sets, the font gets none.
 std::string KoreanRanges()
 {
+    if (!HostHasGlyphRangeSets())
+        return NoRanges;
     char last[8];
     std::snprintf(last, sizeof(last), "%04X", HostKoreanRangeEnd());
     return std::string("ranges=0020-00FF,3131-3163,AC00-") + last + (HostKoreanSetHasReplacementCharacter() ? ",FFFD-FFFD" : "");
 }
 const std::string Korean = KoreanRanges();
+
+// Nanum is merged into the default font at 15 pixels, listed at the size the release gives it.
+std::string NanumMergedIntoTheDefault()
+{
+    return "font 1 NanumBarunGothic.ttf size=" + std::to_string(static_cast<int>(HostSizeMergedIntoTheDefaultFont(15.0f))) +
+           " merge=1 into=0 ";
+}
 
 // The stand-in Fonts directory beside the executable exists only on POSIX; on Windows the
 // candidates are in the real Windows Fonts directory (tests/module/windows_fonts_test.cpp).
@@ -47,7 +59,8 @@ TEST(OverlayFonts, CandidatesAreAddedInOrderAsTheyExist)
         std::vector<Placed>      files;
         std::vector<std::string> fonts;
     };
-    const std::string japanese_start = "font 2 ArialUni.ttf size=15 merge=0 into=1 ranges=0020-00FF,3000-30FF,31F0-31FF,FF00-FFEF";
+    const std::string japanese_start = "font 2 ArialUni.ttf size=15 merge=0 into=1 " +
+                                       (HostHasGlyphRangeSets() ? "ranges=0020-00FF,3000-30FF,31F0-31FF,FF00-FFEF" : NoRanges);
     const Case cases[] = {
         { "none", {}, { Default } },
         { "gulim only", { { Collection, "Fonts/gulim.ttc" } },
@@ -56,9 +69,9 @@ TEST(OverlayFonts, CandidatesAreAddedInOrderAsTheyExist)
           { Default, "font 1 gulim.ttc size=13 merge=1 into=0 ranges=25A0-25FF", japanese_start,
             "font 3 gulim.ttc size=13 merge=1 into=1 " + Korean } },
         { "Nanum in both directories", { { Nanum, "Fonts/NanumBarunGothic.ttf" }, { OtherNanum, "NanumBarunGothic.ttf" } },
-          { Default, "font 1 NanumBarunGothic.ttf size=15 merge=1 into=0 " + Korean + " bytes=" + std::to_string(fs::file_size(Nanum)) } },
+          { Default, NanumMergedIntoTheDefault() + Korean + " bytes=" + std::to_string(fs::file_size(Nanum)) } },
         { "Nanum in the executable directory only", { { OtherNanum, "NanumBarunGothic.ttf" } },
-          { Default, "font 1 NanumBarunGothic.ttf size=15 merge=1 into=0 " + Korean + " bytes=" + std::to_string(fs::file_size(OtherNanum)) } },
+          { Default, NanumMergedIntoTheDefault() + Korean + " bytes=" + std::to_string(fs::file_size(OtherNanum)) } },
         // An existing Korean candidate that is no font adds nothing, and the next one is not tried.
         { "gulim that is no font", { { AnyTrueType, "unused" } }, { Default } },
     };

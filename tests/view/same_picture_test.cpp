@@ -18,6 +18,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -176,10 +177,37 @@ bool IsSeparator(const Item& item)
            !(item.x0 >= margin && item.x0 <= margin + 1.5f);
 }
 
-// A column divider of the header: a vertical line of the legacy columns.
-bool IsColumnDivider(const Item& item)
+bool IsVerticalLine(const Item& item)
 {
     return !item.glyph && item.x1 - item.x0 <= 1.0f && item.y1 - item.y0 >= 10.0f;
+}
+
+// The header's column dividers: the vertical lines of the legacy columns, which run down to the
+// header's end (the Name button's outline ends higher).
+std::vector<float> ColumnDividers(const std::vector<const Item*>& header)
+{
+    float bottom = -1e9f;
+    for (const Item* item : header)
+        if (IsVerticalLine(*item))
+            bottom = std::max(bottom, item->y1);
+    std::vector<float> dividers;
+    for (const Item* item : header)
+        if (IsVerticalLine(*item) && item->y1 >= bottom - 0.5f)
+            dividers.push_back(item->x0);
+    std::sort(dividers.begin(), dividers.end());
+    return dividers;
+}
+
+// The column a glyph starts in. A cell's box begins one margin (the style's inner item spacing)
+// right of its column's divider and is as wide as the column, so a glyph belongs to the last
+// column whose box it starts in (a glyph cut at the box's right edge may reach past the next one).
+int ColumnOf(const Item& item, const std::vector<float>& dividers)
+{
+    const float margin = ImGui::GetStyle().ItemInnerSpacing.x;
+    int column = 0;
+    for (float divider : dividers)
+        column += item.x0 + 1.0f - margin >= divider ? 1 : 0;
+    return column;
 }
 
 std::string CodePoints(const std::vector<const Item*>& glyphs)
@@ -194,9 +222,21 @@ std::string CodePoints(const std::vector<const Item*>& glyphs)
     return text;
 }
 
+// Outlines are stroked 0.49 px inside their edges from 1.53 on and 0.5 px before: positions may
+// differ by that hundredth of a pixel.
 bool Near(float a, float b, float tolerance)
 {
-    return std::fabs(a - b) <= tolerance + 0.01f;
+    return std::fabs(a - b) <= tolerance + 0.015f;
+}
+
+// A glyph of another size than the default build's for the same code point comes from another
+// font source, and a glyph of the merged Korean font is placed by each release its own way: such
+// glyphs are compared by the cell they lie in, not by position.
+bool PlacedByItsFont(const Item& expected, const Item& actual)
+{
+    const bool same_size = Near(expected.x1 - expected.x0, actual.x1 - actual.x0, 0.5f) &&
+                           Near(expected.y1 - expected.y0, actual.y1 - actual.y0, 0.5f);
+    return expected.code >= 0x1100 || !same_size;
 }
 
 // The differences from the default build's picture that none of these release differences explain:
@@ -213,11 +253,16 @@ bool Near(float a, float b, float tolerance)
 //   (dividers by x only: their height is the library's); the Name button's frame is the library's.
 // - The rows (outlines, bars, cell texts and shadows) must be identical, except that a release that
 //   measures text narrower or wider (through 1.64, one pixel narrower) moves centred and
-//   right-aligned cell texts by that much, and that each release places and scales the glyphs of a
-//   merged font (the Korean name) its own way: offsets rounded to whole pixels and one pixel lower
-//   through 1.76, quarter-pixel advances from 1.91, and from 1.92.6 the default font's own scale
-//   (13 px instead of 15). Those glyphs must still be the same code points, in the same colours, in
-//   the same row and column.
+//   right-aligned cell texts by that much, and that glyphs of a merged font are placed and scaled
+//   by each release its own way: the Korean name's glyphs have offsets rounded to whole pixels and
+//   lie one pixel lower through 1.76, have quarter-pixel advances from 1.91, and from 1.92.6 take
+//   the default font's own scale (13 px instead of 15); through 1.53 the glyphs of a merged font
+//   replace the base font's for the code points both have (the Korean set includes Basic Latin),
+//   so Latin text too is drawn with the Korean font's glyphs. Such glyphs must still be the same
+//   code points, in the same colours, in the same row and column (a header glyph in the same
+//   column).
+// - The style colours the table uses (text, border, border shadow) are set by the test as the
+//   default build has them: the host owns the style, and each release has its own defaults.
 std::vector<std::string> UnexplainedDifferences(const Picture& expected, const Picture& actual)
 {
     std::vector<std::string> differences;
@@ -265,26 +310,46 @@ std::vector<std::string> UnexplainedDifferences(const Picture& expected, const P
     texts_match("the title bar", -1e9f, e.title_end, -1e9f, a.title_end);
     texts_match("the window above the table", e.title_end, e.header_top - 2.0f, a.title_end, a.header_top - 2.0f);
 
+    // The header's column dividers of the default build: the cells' left edges.
+    const std::vector<float> dividers = ColumnDividers(band(expected, e.header_top - 2.0f, e.rows_top));
+
     // The header: glyphs where the default build has them, from the header's top; dividers by x.
     {
         const auto want = band(expected, e.header_top - 2.0f, e.rows_top);
         const auto got = band(actual, a.header_top - 2.0f, a.rows_top);
         const auto want_glyphs = glyphs_of(want, window_width), got_glyphs = glyphs_of(got, window_width);
-        if (CodePoints(want_glyphs) != CodePoints(got_glyphs))
+        const bool other_font = !want_glyphs.empty() && !got_glyphs.empty() && PlacedByItsFont(*want_glyphs[0], *got_glyphs[0]);
+        if (other_font)
+        {
+            // Titles drawn with another font's wider glyphs are cut earlier at their column's
+            // edge: per column, one picture's title must begin the other's.
+            std::map<int, std::string> want_titles, got_titles;
+            for (const Item* glyph : want_glyphs)
+                want_titles[ColumnOf(*glyph, dividers)] += CodePoints({ glyph });
+            for (const Item* glyph : got_glyphs)
+                got_titles[ColumnOf(*glyph, dividers)] += CodePoints({ glyph });
+            for (const auto& [column, title] : want_titles)
+            {
+                const std::string& other = got_titles[column];
+                const bool prefix = title.compare(0, other.size(), other) == 0 || other.compare(0, title.size(), title) == 0;
+                if (other.empty() || !prefix)
+                    differences.push_back("header column " + std::to_string(column) + " shows" + other + " instead of" + title);
+            }
+        }
+        else if (CodePoints(want_glyphs) != CodePoints(got_glyphs))
             differences.push_back("the header shows" + CodePoints(got_glyphs) + " instead of" + CodePoints(want_glyphs));
         else
             for (size_t i = 0; i < want_glyphs.size(); ++i)
-                if (!Near(want_glyphs[i]->x0, got_glyphs[i]->x0, text_shift) ||
-                    !Near(want_glyphs[i]->y0 - e.header_top, got_glyphs[i]->y0 - a.header_top, 0.0f))
-                    differences.push_back("header glyph " + got_glyphs[i]->text + " instead of " + want_glyphs[i]->text);
-        std::multiset<float> want_dividers, got_dividers;
-        for (const Item* item : want)
-            if (IsColumnDivider(*item))
-                want_dividers.insert(item->x0);
-        for (const Item* item : got)
-            if (IsColumnDivider(*item))
-                got_dividers.insert(item->x0);
-        if (want_dividers != got_dividers)
+            {
+                const Item& w = *want_glyphs[i];
+                const Item& g = *got_glyphs[i];
+                const bool same = PlacedByItsFont(w, g)
+                                      ? ColumnOf(w, dividers) == ColumnOf(g, dividers)
+                                      : Near(w.x0, g.x0, text_shift) && Near(w.y0 - e.header_top, g.y0 - a.header_top, 0.0f);
+                if (!same)
+                    differences.push_back("header glyph " + g.text + " instead of " + w.text);
+            }
+        if (ColumnDividers(got) != dividers)
             differences.push_back("the header's column dividers lie elsewhere");
     }
 
@@ -299,17 +364,26 @@ std::vector<std::string> UnexplainedDifferences(const Picture& expected, const P
         for (const Item* item : got)
             if (!IsSeparator(*item))
                 got_own.push_back(item);
-        // The cell a point lies in: its row, and its column between the header's dividers.
-        std::vector<float> dividers;
-        for (const Item* item : band(expected, e.header_top - 2.0f, e.rows_top))
-            if (IsColumnDivider(*item))
-                dividers.push_back(item->x0);
-        const auto cell_of = [&](const Item& item, float rows_top) {
+        // The cells a glyph may belong to: its row, and every shown column whose text box (shadow
+        // included) holds its left edge. The boxes come from the table's own widths; with nine
+        // columns in a narrow window they overlap.
+        const float margin = ImGui::GetStyle().ItemInnerSpacing.x;
+        const auto cells_of = [&](const Item& item, float rows_top) {
             const int row = static_cast<int>(((item.y0 + item.y1) * 0.5f - rows_top) / 20.0f);
-            int column = 0;
-            for (float divider : dividers)
-                column += item.x0 >= divider ? 1 : 0;
-            return row * 100 + column;
+            unsigned int columns = 0;
+            int x = 0;
+            for (int d = 0; d < column_max; ++d)
+            {
+                const float left = static_cast<float>(x) + margin, right = left + static_cast<float>(MeterTable.columns[d].width) + 1.0f;
+                if (item.x0 >= left - 0.5f && item.x0 <= right + 0.5f)
+                    columns |= 1u << d;
+                x += MeterTable.columns[d].width;
+            }
+            return std::make_pair(row, columns);
+        };
+        const auto same_cell = [&](const Item& w, const Item& g) {
+            const auto want_cell = cells_of(w, e.rows_top), got_cell = cells_of(g, a.rows_top);
+            return want_cell.first == got_cell.first && (want_cell.second & got_cell.second) != 0;
         };
         if (want_own.size() != got_own.size())
             differences.push_back("the rows have " + std::to_string(got_own.size()) + " quads instead of " + std::to_string(want_own.size()));
@@ -318,9 +392,12 @@ std::vector<std::string> UnexplainedDifferences(const Picture& expected, const P
             const Item& w = *want_own[i];
             const Item& g = *got_own[i];
             const float x_tolerance = w.glyph ? text_shift : 0.0f;
-            const bool merged_glyph = w.glyph && w.code >= 0x1100;
-            const bool same = w.glyph == g.glyph && w.code == g.code && w.color == g.color &&
-                              (merged_glyph ? cell_of(w, e.rows_top) == cell_of(g, a.rows_top)
+            const bool merged_glyph = w.glyph && g.glyph && PlacedByItsFont(w, g);
+            // A glyph cut by its cell's edge has cut texture corners and cannot be named: where
+            // another font's glyph is wider, it is compared by its cell alone.
+            const bool cut = g.glyph && g.code == 0 && merged_glyph;
+            const bool same = w.glyph == g.glyph && (w.code == g.code || cut) && w.color == g.color &&
+                              (merged_glyph ? same_cell(w, g)
                                             : Near(w.x0, g.x0, x_tolerance) && Near(w.x1, g.x1, x_tolerance) &&
                                                   Near(w.y0 - e.rows_top, g.y0 - a.rows_top, 0.0f) &&
                                                   Near(w.y1 - e.rows_top, g.y1 - a.rows_top, 0.0f));
@@ -341,6 +418,12 @@ protected:
         io.DisplaySize = ImVec2(1280.0f, 720.0f);
         io.IniFilename = nullptr;
         HostUseComparableStyle();
+        // The colours the table is drawn in, as the default build's style has them: the host owns
+        // the style, and each release has default colours of its own.
+        ImGuiStyle& style = ImGui::GetStyle();
+        style.Colors[ImGuiCol_Text] = ImVec4(1.00f, 1.00f, 1.00f, 1.00f);
+        style.Colors[ImGuiCol_Border] = ImVec4(0.43f, 0.43f, 0.50f, 0.50f);
+        style.Colors[ImGuiCol_BorderShadow] = ImVec4(0.00f, 0.00f, 0.00f, 0.00f);
         // Korean glyphs from the Nanum font, found where the executable's directory would be.
         AddOverlayFonts(L"/nonexistent-windows", QUMO_NANUM_DIR L"/executable");
         HostBuildFontAtlas();

@@ -117,9 +117,10 @@ void PrintLargestBroadcastMemory()
         buffer = std::string();
         DecodeCombatMessage(message);
     }
-    const long peak = StatusKiB("VmHWM");
-    std::printf("broadcast of %zu bytes (%zu combatants): resident memory peak %.1f MiB above the %.1f MiB before its decode\n",
-                Largest.size(), MeterTable.rows.size(), (peak - before) / 1024.0, before / 1024.0);
+    const long peak = StatusKiB("VmHWM"), after = StatusKiB("VmRSS");
+    std::printf("broadcast of %zu bytes (%zu combatants): resident memory peak %.1f MiB above the %.1f MiB before its decode, "
+                "%.1f MiB above it after (the rows it published)\n",
+                Largest.size(), MeterTable.rows.size(), (peak - before) / 1024.0, before / 1024.0, (after - before) / 1024.0);
 }
 
 void BM_JsonParse(benchmark::State& state)
