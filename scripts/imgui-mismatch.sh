@@ -1,28 +1,43 @@
 #!/usr/bin/env bash
 # scripts/imgui-mismatch.sh [MODULE:HOST...]
 # scripts/imgui-mismatch.sh --every VERSION...   (every ordered pair of the versions, each with itself)
+# Without arguments: every ordered pair of the releases that have a build directory, as the matrix
+# leaves them (or a fixed set of pairs where there is none).
 # Loads the module built for one Dear ImGui release into the test host built for another (for
-# example 1.86:1.92.9b) and checks that the module refuses the host's context: the host exits normally, every export returns 0, nothing is drawn, the
-# module writes exactly one line to the standard error stream naming QUMO's version and its own
-# Dear ImGui build, and mod.json stays as it was. A pair of one release (1.86:1.86) is checked the
-# other way: no such line, the window drawn, mod.json rewritten. Uses the matrix's build
-# directories build/imgui-<version>, configuring and building only `qumo` and `qumo_test_host`
-# where needed; VERSION+no-obsolete is that release built with IMGUI_DISABLE_OBSOLETE_FUNCTIONS, as
-# in the matrix. Ends with a line per pair and fails when any pair failed.
-# QUMO_MATRIX_JOBS sets the build's parallel jobs (default: all cores).
+# example 1.86:1.92.9b) and checks that the module refuses the host's context: the host exits
+# normally, every export returns 0, nothing is drawn, the module writes exactly one line to the
+# standard error stream naming QUMO's version and its own Dear ImGui build, and mod.json stays as
+# it was. A pair of one build (1.86:1.86) is checked the other way: no such line, the window
+# drawn, mod.json rewritten. Uses the matrix's build directories build/imgui-<version>,
+# configuring and building only `qumo` and `qumo_test_host` where needed; VERSION+no-obsolete is
+# that release built with IMGUI_DISABLE_OBSOLETE_FUNCTIONS, as in the matrix. Ends with a line per
+# pair and fails when any pair failed. QUMO_MATRIX_JOBS sets the build's parallel jobs (default:
+# all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-pairs=()
-if [ "${1:-}" = --every ]; then
-  shift
+every_pair() {
   for module_version in "$@"; do
     for host_version in "$@"; do
       pairs+=("$module_version:$host_version")
     done
   done
-else
+}
+
+pairs=()
+if [ "${1:-}" = --every ]; then
+  shift
+  every_pair "$@"
+elif [ $# -gt 0 ]; then
   pairs=("$@")
+else
+  built_versions=()
+  for cache in build/imgui-*/CMakeCache.txt; do
+    [ -f "$cache" ] || continue
+    version=${cache#build/imgui-}
+    built_versions+=("${version%/CMakeCache.txt}")
+  done
+  [ ${#built_versions[@]} -eq 0 ] || every_pair "${built_versions[@]}"
 fi
 [ ${#pairs[@]} -gt 0 ] || pairs=(1.86:1.86 1.86:1.52 1.86:1.80 1.86:1.87 1.86:1.92.0 1.86:1.92.9b 1.87:1.86
                                  1.52:1.86 1.92.9b:1.86 1.92.9b:1.92.9b-docking 1.92.9b-docking:1.92.9b)

@@ -17,7 +17,7 @@ bool IsQuadAt(const ImDrawList& list, int i)
     const ImDrawIdx* idx = &list.IdxBuffer[i];
     const ImDrawIdx v = idx[0];
     return idx[1] == v + 1 && idx[2] == v + 2 && idx[3] == v && idx[4] == v + 2 && idx[5] == v + 3 &&
-           v + 3 < list.VtxBuffer.Size;
+           static_cast<long long>(v) + 3 < list.VtxBuffer.Size;
 }
 
 bool IsAxisAligned(const ImDrawVert* v)
