@@ -163,5 +163,6 @@ void HostRenderShutdown()
 // sanitizer builds is told so, for every program that renders pictures.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libEGL_mesa.so\nleak:libgallium\nleak:swrast_dri.so\nleak:libglapi.so\nleak:libLLVM\n";
+    return "leak:libEGL_mesa.so\nleak:libgallium\nleak:swrast_dri.so\nleak:libglapi.so\n"
+           "leak:libLLVM\n";  // llvmpipe's compiler
 }
