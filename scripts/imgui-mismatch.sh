@@ -77,6 +77,14 @@ failed=0
 for pair in "${pairs[@]}"; do
   module_version=${pair%%:*} host_version=${pair#*:}
   echo "=== module $module_version in host $host_version"
+  # One release in two configurations (with and without obsolete functions) is a mismatch the
+  # check cannot see in general (1.90.9 with and without them share the fields it reads): such a
+  # pair is not checked, as a 32-bit ImWchar is not.
+  if [ "$module_version" != "$host_version" ] && [ "${module_version%+no-obsolete}" = "${host_version%+no-obsolete}" ]; then
+    outcome[$pair]="not checked: one release in two configurations"
+    echo "${outcome[$pair]}"
+    continue
+  fi
   if ! build_target "$module_version" qumo || ! build_target "$host_version" qumo_test_host; then
     outcome[$pair]="FAILED: does not build"
     failed=1

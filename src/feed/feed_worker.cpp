@@ -42,7 +42,7 @@ constexpr const char* RequestTarget = "/MiniParse";
 constexpr std::chrono::milliseconds RetryPause(5000);
 // A message is read in pieces of at most this size, with a look at the stop after each, so that a
 // stop does not wait for the rest of a large message that is already queued in the socket.
-constexpr std::size_t ReadPiece = 1 << 20;
+constexpr std::size_t ReadPiece = 64 << 10;
 
 // The stop reaches a blocked socket call through a second descriptor of the same socket, owned
 // by the stop: the WebSocket layer may close the attempt's own descriptor at any time on the

@@ -1,11 +1,9 @@
 // Creating, building and destroying a host's context per release (see host_context.h).
 #include "imgui_compat/host_context.h"
 
-// imgui_internal.h before the version: 1.60 is told apart by a macro defined there.
-#include <imgui.h>
-#include <imgui_internal.h>
-
 #include "imgui_compat/imgui_version.h"
+
+#include <imgui_internal.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -81,10 +79,16 @@ void HostDestroyImGuiContext(ImGuiContext* context)
 
 void HostBuildFontAtlas()
 {
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
 #if QUMO_IMGUI_VERSION_NUM < 19200
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
-    ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    atlas->GetTexDataAsRGBA32(&pixels, &width, &height);
+#else
+    // The frame builds the rest. Building gives an atlas without fonts the default one; the host
+    // does that here, so that after ModInit its atlas holds the same fonts on every release.
+    if (atlas->Fonts.Size == 0)
+        atlas->AddFontDefault();
 #endif
 }
 

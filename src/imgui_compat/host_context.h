@@ -20,7 +20,8 @@ void HostDestroyImGuiContext(ImGuiContext* context);
 
 // Builds the current context's font atlas as a renderer does before its first frame: the RGBA
 // texture through 1.91; from 1.92 the host answers texture requests instead and the atlas
-// builds itself when the frame begins.
+// builds itself when the frame begins (an atlas without fonts gets the default font here, as a
+// build gives it).
 void HostBuildFontAtlas();
 // After Render: answers the frame's texture requests (1.92: create, update, destroy) as a
 // renderer without a GPU would, unless a renderer backend is attached and answers them itself.

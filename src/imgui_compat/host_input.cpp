@@ -1,11 +1,9 @@
 // Mouse, keys and characters per release (see host_input.h).
 #include "imgui_compat/host_input.h"
 
-// imgui_internal.h before the version: 1.60 is told apart by a macro defined there.
-#include <imgui.h>
-#include <imgui_internal.h>
-
 #include "imgui_compat/imgui_version.h"
+
+#include <imgui_internal.h>
 
 namespace
 {

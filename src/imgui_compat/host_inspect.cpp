@@ -1,11 +1,9 @@
 // A context's internals per release (see host_inspect.h).
 #include "imgui_compat/host_inspect.h"
 
-// imgui_internal.h before the version: 1.60 is told apart by a macro defined there.
-#include <imgui.h>
-#include <imgui_internal.h>
-
 #include "imgui_compat/imgui_version.h"
+
+#include <imgui_internal.h>
 
 #include <type_traits>
 
@@ -54,9 +52,10 @@ std::vector<float> HostColumnOffsets(ImGuiWindow* window)
     return OffsetsOf(window->ColumnsStorage[0]);
 #else
     // Through 1.52 the window keeps one column set in its drawing context, and closing the set
-    // only empties the vector: its buffer still holds the offsets of the last set (one per
-    // column and the right edge, which is how much the buffer grew to), in the range the set
-    // locked, which the context keeps too.
+    // only empties the vector: its buffer still holds the offsets of the last set, in the range
+    // the set locked, which the context keeps too. The buffer grew to one value per column and
+    // the right edge: exactly so for a first set of seven columns or more (it grows by at least
+    // eight), as the meter table's nine are; a smaller set leaves values past its right edge.
     const ImVector<ImGuiColumnData>& data = window->DC.ColumnsData;
     std::vector<float> offsets;
     const float min_x = window->DC.ColumnsMinX, max_x = window->DC.ColumnsMaxX;

@@ -10,7 +10,7 @@
 struct ImGuiWindow;
 
 // Offsets (window-local x) of the window's first legacy column set, 0..count (count + 1
-// values); none where the window never had one.
+// values); none where the window never had one. Through 1.52, the last set the window closed.
 std::vector<float> HostColumnOffsets(ImGuiWindow* window);
 
 // The rectangle the window's contents are clipped to (InnerClipRect from 1.60, ClipRect before).

@@ -1,6 +1,7 @@
 // The feed through the real module in the test host: the port comes from mod.json, a broadcast
 // reaches the window, keep-alives are answered, and ModUnInit stops the worker within 200 ms wherever it is, so that the
 // library unloads at once, also over many load/stop/unload cycles.
+#include "feed/stop_bound.h"
 #include "meter_server/meter_server.h"
 #include "meter_server/refusing_port.h"
 #include "meter_server/stalled_listener.h"
@@ -35,13 +36,13 @@ std::vector<int> UnInitTimes(const std::string& out)
     return times;
 }
 
-void ExpectQuickStops(const HostRun& run, size_t count)
+void ExpectQuickStops(const HostRun& run, size_t count, std::chrono::milliseconds bound = 200ms)
 {
     EXPECT_EQ(run.exit_code, 0) << run.err;
     const std::vector<int> times = UnInitTimes(run.out);
     EXPECT_EQ(times.size(), count) << run.out;
     for (int ms : times)
-        EXPECT_LT(ms, 200);
+        EXPECT_LT(ms, bound.count());
 }
 
 TEST(FeedThroughTheHost, ABroadcastReachesTheWindowKeepAlivesAreAnsweredAndTheStopIsQuiet)
@@ -141,7 +142,7 @@ TEST(FeedThroughTheHost, ModUnInitIsQuickWhileMebibyteBroadcastsStream)
             steps.push_back(step);
     }
     const HostRun run = directory.Run(steps);
-    ExpectQuickStops(run, cycles);
+    ExpectQuickStops(run, cycles, MebibyteStreamStopBound);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(server.Connections(), cycles);
 }

@@ -1,6 +1,7 @@
 // The feed worker in this process against the scriptable meter server on ephemeral ports:
 // keep-alives, decoding, failures, reconnection after the pause, the port change and the stop.
 #include "feed/feed_worker.h"
+#include "feed/stop_bound.h"
 #include "feed/table_snapshot.h"
 #include "host/stderr_capture.h"
 #include "meter_server/meter_server.h"
@@ -486,7 +487,7 @@ TEST_F(FeedWorkerTest, StopsWhileMebibyteBroadcastsStreamBackToBack)
         StartOn(server.Port());
         ASSERT_TRUE(TableZoneIs("Large", 10s));
         std::this_thread::sleep_for(500ms);  // the server runs ahead and fills the socket's buffers
-        EXPECT_LT(TimedStop(), 200ms) << "round " << round;
+        EXPECT_LT(TimedStop(), MebibyteStreamStopBound) << "round " << round;
     }
     EXPECT_TRUE(errors_.Lines().empty());
 }

@@ -40,6 +40,9 @@ std::string KoreanRanges()
 }
 const std::string Korean = KoreanRanges();
 
+// The stand-in Fonts directory beside the executable exists only on POSIX; on Windows the
+// candidates are in the real Windows Fonts directory (tests/module/windows_fonts_test.cpp).
+#if !defined(_WIN32)
 // Nanum is merged into the default font at 15 pixels, listed at the size the release gives it.
 std::string NanumMergedIntoTheDefault()
 {
@@ -47,9 +50,6 @@ std::string NanumMergedIntoTheDefault()
            " merge=1 into=0 ";
 }
 
-// The stand-in Fonts directory beside the executable exists only on POSIX; on Windows the
-// candidates are in the real Windows Fonts directory (tests/module/windows_fonts_test.cpp).
-#if !defined(_WIN32)
 TEST(OverlayFonts, CandidatesAreAddedInOrderAsTheyExist)
 {
     struct Placed { fs::path source; const char* target; };
