@@ -15,7 +15,10 @@ versions=("$@")
 jobs=${QUMO_JOBS:-6}
 
 bash scripts/install-windows-deps.sh
-command -v unzip >/dev/null || { export DEBIAN_FRONTEND=noninteractive; apt_get install -y --no-install-recommends unzip; }
+if ! command -v unzip >/dev/null; then  # for the checks of the zips
+  export DEBIAN_FRONTEND=noninteractive
+  apt_get update && apt_get install -y --no-install-recommends unzip
+fi
 
 version=$(sed -n 's/^project(qumo VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
 mkdir -p dist
