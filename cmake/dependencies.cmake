@@ -35,6 +35,7 @@ if(WIN32)
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/imgui.cmake)  # imgui, qumo_imgui_opengl2
+include(${CMAKE_CURRENT_LIST_DIR}/imgui_description.cmake)  # QUMO_IMGUI_BUILD_DESCRIPTION
 
 # jsoncpp: compiled here from a source tree, or Debian's 1.9.5.
 if(QUMO_JSONCPP_SOURCE_DIR)

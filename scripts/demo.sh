@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake --preset default
-cmake --build --preset default -j "$(nproc)"
+cmake --build --preset demo -j "$(nproc)"  # the module, the demo host and the meter server only
 
 build=$PWD/build/default
 run_dir=$build/demo

@@ -8,7 +8,7 @@ packages=(
   cmake g++ make pkg-config binutils
   libimgui-dev libstb-dev libboost1.81-dev libjsoncpp-dev
   libgtest-dev libbenchmark-dev
-  libglfw3-dev libgl-dev libopengl-dev libosmesa6-dev libpng-dev
+  libglfw3-dev libgl-dev libopengl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libpng-dev
   fonts-nanum fonts-wqy-microhei fonts-dejavu-core
 )
 

@@ -78,8 +78,8 @@ int RunWindow()
     glfwTerminate();
     return 0;
 }
-// A picture whose pixels are all alike shows nothing: an OpenGL that drew nowhere (the legacy
-// libGL linked ahead of Mesa's off-screen one) leaves it fully transparent.
+// A picture whose pixels are all alike shows nothing: an OpenGL that drew nowhere (its calls
+// reached no current context) leaves it all one colour.
 bool PictureIsBlank(const std::string& file)
 {
     int width = 0, height = 0, channels = 0;

@@ -1,4 +1,4 @@
-// Pictures of the frame rendered headlessly (Mesa's off-screen OpenGL): the bars' colours lie
+// Pictures of the frame rendered headlessly (OpenGL through EGL without a surface): the bars' colours lie
 // where the rows are, and the real module's window shows its background through the test host.
 #include "overlay_fixture.h"
 

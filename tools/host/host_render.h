@@ -1,5 +1,5 @@
-// Headless pictures of the host's frame: Mesa's off-screen OpenGL (OSMesa) with Dear ImGui's
-// OpenGL 2 backend, written as PNG. Needs no display.
+// Headless pictures of the host's frame: OpenGL through EGL without a surface (Mesa's software
+// renderer where there is no GPU) with Dear ImGui's OpenGL 2 backend, written as PNG. Needs no display.
 #pragma once
 
 #include <string>

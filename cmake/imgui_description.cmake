@@ -1,0 +1,61 @@
+# The Dear ImGui release and configuration of this build as text, read from the tree's own headers
+# at configure time, for qumo.dll's version resource (which windres compiles, so no C++ can give
+# it). The compatibility library checks at compile time that these are the values the compiler
+# sees (src/imgui_compat/imgui_version.cpp).
+#
+# Sets QUMO_IMGUI_RELEASE ("1.92.9b"), QUMO_IMGUI_DOCKING (0 or 1), QUMO_IMWCHAR_BITS,
+# QUMO_IMDRAWIDX_BITS (16 or 32) and QUMO_IMGUI_BUILD_DESCRIPTION
+# ("1.92.9b (docking), ImWchar 16-bit, ImDrawIdx 16-bit", as ImGuiBuildDescription() says it, then
+# the user config and the obsolete functions where they differ from the release's defaults).
+
+if(qumo_imgui_tree)
+  set(qumo_imgui_header_dir "${qumo_imgui_tree}")
+else()
+  find_path(qumo_imgui_header_dir imgui.h PATHS ${IMGUI_PC_INCLUDE_DIRS} NO_DEFAULT_PATH REQUIRED)
+endif()
+
+file(STRINGS "${qumo_imgui_header_dir}/imgui.h" qumo_version_line REGEX "^#define IMGUI_VERSION[ \t]+\"")
+if(NOT qumo_version_line)
+  message(FATAL_ERROR "${qumo_imgui_header_dir}/imgui.h defines no IMGUI_VERSION")
+endif()
+string(REGEX REPLACE ".*\"([^\"]+)\".*" "\\1" QUMO_IMGUI_RELEASE "${qumo_version_line}")
+
+file(STRINGS "${qumo_imgui_header_dir}/imgui.h" qumo_dock_line REGEX "^[ \t]*#[ \t]*define[ \t]+IMGUI_HAS_DOCK")
+set(QUMO_IMGUI_DOCKING 0)
+if(qumo_dock_line)
+  set(QUMO_IMGUI_DOCKING 1)
+endif()
+
+# The configuration comes from imconfig.h, or from the user config in its place.
+set(qumo_config_headers "${qumo_imgui_header_dir}/imconfig.h")
+if(QUMO_IMGUI_FROM_SOURCE AND QUMO_IMGUI_USER_CONFIG)
+  set(qumo_config_headers "${QUMO_IMGUI_USER_CONFIG}")
+endif()
+set(QUMO_IMWCHAR_BITS 16)
+set(QUMO_IMDRAWIDX_BITS 16)
+foreach(header IN LISTS qumo_config_headers)
+  file(STRINGS "${header}" lines REGEX "^[ \t]*#[ \t]*define[ \t]+(IMGUI_USE_WCHAR32|ImDrawIdx)")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "IMGUI_USE_WCHAR32")
+      set(QUMO_IMWCHAR_BITS 32)
+    elseif(line MATCHES "ImDrawIdx[ \t]+(unsigned int|unsigned|int|ImU32|ImS32|unsigned long|uint32_t)[ \t]*(//.*)?$")
+      set(QUMO_IMDRAWIDX_BITS 32)
+    elseif(NOT line MATCHES "ImDrawIdx[ \t]+(unsigned short|short|ImU16|ImS16|uint16_t)[ \t]*(//.*)?$")
+      message(FATAL_ERROR "${header}: cannot tell the size of ImDrawIdx from: ${line}")
+    endif()
+  endforeach()
+endforeach()
+
+set(QUMO_IMGUI_BUILD_DESCRIPTION "${QUMO_IMGUI_RELEASE}")
+if(QUMO_IMGUI_DOCKING)
+  string(APPEND QUMO_IMGUI_BUILD_DESCRIPTION " (docking)")
+endif()
+string(APPEND QUMO_IMGUI_BUILD_DESCRIPTION ", ImWchar ${QUMO_IMWCHAR_BITS}-bit, ImDrawIdx ${QUMO_IMDRAWIDX_BITS}-bit")
+if(QUMO_IMGUI_FROM_SOURCE AND QUMO_IMGUI_USER_CONFIG)
+  get_filename_component(qumo_user_config_name "${QUMO_IMGUI_USER_CONFIG}" NAME)
+  string(APPEND QUMO_IMGUI_BUILD_DESCRIPTION ", user config ${qumo_user_config_name}")
+endif()
+if(QUMO_IMGUI_FROM_SOURCE AND QUMO_IMGUI_DISABLE_OBSOLETE_FUNCTIONS)
+  string(APPEND QUMO_IMGUI_BUILD_DESCRIPTION ", without obsolete functions")
+endif()
+message(STATUS "Dear ImGui build: ${QUMO_IMGUI_BUILD_DESCRIPTION}")
