@@ -2,7 +2,6 @@
 #include "feed/combat_decoder.h"
 
 #include "module/module_state.h"
-#include "module/run_counters.h"
 #include "view/meter_table.h"
 
 #include <json/json.h>

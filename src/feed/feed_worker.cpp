@@ -6,7 +6,6 @@
 #include "feed/combat_decoder.h"
 #include "feed/feed_socket.h"
 #include "module/module_state.h"
-#include "view/meter_table.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>

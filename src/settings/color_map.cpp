@@ -1,13 +1,13 @@
 // Colour texts and the built-in colours.
 #include "settings/color_map.h"
 
+#include "module/module_state.h"
+
 #include <boost/algorithm/hex.hpp>
 
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
-
-std::map<std::string, ImVec4> ColorMap;
 
 ImVec4 ColorFromHex(const std::string& text)
 {

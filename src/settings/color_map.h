@@ -1,14 +1,10 @@
-// Bar colours by job code or combatant name, and their six-digit RRGGBB texts.
-// Touched only on the host's thread: filled in ModInit, read each frame, saved in ModUnInit.
+// Colour texts for ColorMap (the module-wide map of bar colours): six-digit RRGGBB, and the
+// built-in colours. Used only on the host's thread.
 #pragma once
 
 #include <imgui.h>
 
-#include <map>
 #include <string>
-
-// Keys compare byte for byte (std::string ordering); every colour comes from ColorFromHex.
-extern std::map<std::string, ImVec4> ColorMap;
 
 // Hex digit pairs, either case, any even length; the first three bytes are red, green and blue,
 // missing bytes count as 0, alpha is 1. Throws (boost::algorithm::hex_decode_error) on malformed text.

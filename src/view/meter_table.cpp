@@ -1,8 +1,7 @@
-// The shared table record, its lock, and the default column list.
+// The default column list.
 #include "view/meter_table.h"
 
-MeterTableData MeterTable;
-boost::mutex   TableLock;
+#include "module/module_state.h"
 
 void AddDefaultColumns()
 {

@@ -1,8 +1,6 @@
-// The meter table: the one record that the feed worker and the overlay view share.
-// TableLock guards rows, maximum and the stretch widths, and also ZoneName and PortBuffer.
+// The meter table's model: its columns and rows, as the feed worker fills them and the overlay
+// view draws them. The one table itself, MeterTable, and its lock live with the module-wide state.
 #pragma once
-
-#include <boost/thread/mutex.hpp>
 
 #include <cstdint>
 #include <string>
@@ -30,9 +28,6 @@ struct MeterTableData
     int32_t                 value_column = 2; // the "encdps" column: bar lengths and maximum
     float                   maximum = 0.0f; // largest value among rows; replaced together with rows
 };
-
-extern MeterTableData MeterTable;
-extern boost::mutex   TableLock;
 
 // Appends the nine default columns; ModInit calls it once, before the feed worker starts.
 void AddDefaultColumns();

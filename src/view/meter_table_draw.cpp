@@ -6,7 +6,6 @@
 #include "imgui_compat/drawing.h"
 #include "imgui_compat/legacy_columns.h"
 #include "module/module_state.h"
-#include "settings/color_map.h"
 #include "view/cell_text.h"
 #include "view/cell_number.h"
 #include "view/row_cache.h"

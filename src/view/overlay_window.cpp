@@ -4,7 +4,6 @@
 
 #include "imgui_compat/window.h"
 #include "module/module_state.h"
-#include "module/run_counters.h"
 #include "view/meter_table.h"
 #include "view/drawn_text_end.h"
 #include "view/meter_table_draw.h"

@@ -3,7 +3,6 @@
 
 #include "imgui_compat/draw_key.h"
 #include "module/module_state.h"
-#include "settings/color_map.h"
 #include "view/cell_number.h"
 
 #include <imgui_internal.h>

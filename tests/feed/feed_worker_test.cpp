@@ -7,7 +7,7 @@
 #include "meter_server/meter_server.h"
 #include "meter_server/refusing_port.h"
 #include "meter_server/stalled_listener.h"
-#include "module/run_counters.h"
+#include "module/module_state.h"
 
 #include <boost/asio/ip/tcp.hpp>
 

@@ -2,6 +2,7 @@
 // window shows one bar per combatant in that combatant's colour.
 #include "feed/combat_decoder.h"
 #include "meter_server/encounter.h"
+#include "module/module_state.h"
 #include "settings/color_map.h"
 #include "view/meter_table.h"
 

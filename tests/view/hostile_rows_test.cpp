@@ -5,7 +5,6 @@
 
 #include "imgui_compat/host_inspect.h"
 #include "module/module_state.h"
-#include "settings/color_map.h"
 #include "view/overlay_window.h"
 
 #include <imgui_internal.h>

@@ -1,4 +1,5 @@
 // The table model: the nine default columns and the values at load.
+#include "module/module_state.h"
 #include "view/meter_table.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,6 @@
 
 #include "imgui_compat/host_context.h"
 #include "module/module_state.h"
-#include "settings/color_map.h"
 #include "support/headless_context.h"
 #include "view/overlay_window.h"
 

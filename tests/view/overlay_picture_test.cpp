@@ -3,6 +3,7 @@
 #include "overlay_fixture.h"
 
 #include "host/host_render.h"
+#include "module/module_state.h"
 #include "settings/color_map.h"
 #include "support/host_process.h"
 #include "view/overlay_window.h"

@@ -8,6 +8,7 @@
 #include "imgui_compat/host_context.h"
 #include "imgui_compat/legacy_columns.h"
 #include "imgui_compat/window.h"
+#include "module/module_state.h"
 #include "settings/color_map.h"
 
 #include <benchmark/benchmark.h>
