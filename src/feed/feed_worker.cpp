@@ -22,7 +22,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -166,16 +165,17 @@ void ConnectToAny(FeedSocket& socket, const tcp::resolver::results_type& endpoin
     throw boost::system::system_error(error, "connect");
 }
 
-std::string CopyPort()
+// The Preferences field may be writing the port on the host's thread meanwhile.
+std::string ReadPortUnderTableLock()
 {
     std::lock_guard<boost::mutex> lock(TableLock);
-    return std::string(PortBuffer, strnlen(PortBuffer, sizeof(PortBuffer) - 1));
+    return ReadPortBuffer();
 }
 
 // One connection: connect, handshake, then read messages until the connection ends.
 void RunAttempt(net::io_context& io, tcp::resolver& resolver)
 {
-    const std::string port = CopyPort();
+    const std::string port = ReadPortUnderTableLock();
 
     FeedSocket socket(io);
     StopHandleScope stop_handle;

@@ -15,7 +15,6 @@
 
 #include <imgui.h>
 
-#include <cstring>
 
 #if defined(_WIN32)
 #define QUMO_EXPORT extern "C" __declspec(dllexport)
@@ -44,7 +43,7 @@ QUMO_EXPORT int ModInit(ImGuiContext* context)
     {
         AddDefaultColumns();
         AddDefaultColors();
-        std::memcpy(PortBuffer, DefaultPort, std::strlen(DefaultPort) + 1);
+        CopyPortTextIntoBuffer(DefaultPort);
         try
         {
             LoadSettings();

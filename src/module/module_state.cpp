@@ -3,6 +3,9 @@
 
 #include "view/meter_table.h"
 
+#include <algorithm>
+#include <cstring>
+
 int32_t     opacity = 100;
 bool        show_name = true;
 int32_t     column_max = 3;
@@ -17,6 +20,18 @@ std::map<std::string, ImVec4> ColorMap;
 
 std::atomic<int64_t>  LongestTableLockWaitNs{0};
 std::atomic<uint64_t> CombatBroadcastsPublished{0};
+
+void CopyPortTextIntoBuffer(const char* text)
+{
+    const size_t length = std::min<size_t>(std::strlen(text), sizeof(PortBuffer) - 1);
+    std::memcpy(PortBuffer, text, length);
+    PortBuffer[length] = '\0';
+}
+
+std::string ReadPortBuffer()
+{
+    return std::string(PortBuffer, strnlen(PortBuffer, sizeof(PortBuffer) - 1));
+}
 
 void RecordTableLockWait(std::chrono::nanoseconds wait)
 {

@@ -36,5 +36,12 @@ extern std::atomic<uint64_t> CombatBroadcastsPublished;  // combat broadcasts wh
 
 constexpr const char* DefaultPort = "10501";
 
+// Copies a port text into PortBuffer, cut to the buffer's 49 bytes. The caller holds TableLock,
+// or is ModInit before the worker starts.
+void CopyPortTextIntoBuffer(const char* text);
+// The port text PortBuffer holds. The caller holds TableLock, or is the host's thread, which is
+// the only one that writes the buffer.
+std::string ReadPortBuffer();
+
 // Raises LongestTableLockWaitNs to `wait` if that is longer.
 void RecordTableLockWait(std::chrono::nanoseconds wait);

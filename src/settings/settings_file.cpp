@@ -10,7 +10,6 @@
 #include <json/value.h>
 
 #include <algorithm>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -64,13 +63,6 @@ void WriteInPlace(const fs::path& file, const std::string& text)
     std::ofstream stream(file, std::ios::out | std::ios::trunc);  // text mode: CR LF on Windows
     stream << text;
 }
-
-void CopyPort(const char* text)
-{
-    const size_t length = std::min<size_t>(std::strlen(text), sizeof(PortBuffer) - 1);
-    std::memcpy(PortBuffer, text, length);
-    PortBuffer[length] = '\0';
-}
 } // namespace
 
 fs::path SettingsFilePath()
@@ -106,7 +98,7 @@ void ApplySettingsText(const std::string& text)
     show_name = root.get("show_name", true).asBool();
     // The table is indexed by column_max, so a value from the file is kept within its columns.
     column_max = std::clamp(root.get("column_max", 3).asInt(), 0, ColumnCount);
-    CopyPort(root.get("websocket_port", DefaultPort).asCString());
+    CopyPortTextIntoBuffer(root.get("websocket_port", DefaultPort).asCString());
     const Json::Value colors = root.get("color_map", Json::Value());
     for (auto entry = colors.begin(); entry != colors.end(); ++entry)
     {
@@ -122,7 +114,7 @@ std::string SettingsText()
     root["opacity"] = opacity;
     root["show_name"] = show_name;
     root["column_max"] = column_max;
-    root["websocket_port"] = std::string(PortBuffer, strnlen(PortBuffer, sizeof(PortBuffer)));
+    root["websocket_port"] = ReadPortBuffer();
     Json::Value& colors = root["color_map"] = Json::Value(Json::objectValue);
     for (const auto& entry : ColorMap)
         colors[entry.first] = ColorToHex(entry.second);

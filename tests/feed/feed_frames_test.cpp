@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <set>
 
 namespace
@@ -43,8 +42,7 @@ TEST(FeedAndFrames, FramesDrawWhileTheWorkerDecodesAFastStream)
     });
     {
         std::lock_guard<boost::mutex> lock(TableLock);
-        const std::string port = std::to_string(server.Port());
-        std::memcpy(PortBuffer, port.c_str(), port.size() + 1);
+        CopyPortTextIntoBuffer(std::to_string(server.Port()).c_str());
     }
     StartFeedWorker();
 

@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <set>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -63,8 +62,7 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 void SetPort(const std::string& port)
 {
     std::lock_guard<boost::mutex> lock(TableLock);
-    std::memset(PortBuffer, 0, sizeof(PortBuffer));
-    std::memcpy(PortBuffer, port.data(), port.size());
+    CopyPortTextIntoBuffer(port.c_str());
 }
 
 #if defined(__linux__)

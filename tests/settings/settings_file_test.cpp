@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -30,7 +29,7 @@ protected:
         opacity = 100;
         show_name = true;
         column_max = 3;
-        std::strcpy(PortBuffer, "10501");
+        CopyPortTextIntoBuffer(DefaultPort);
         ColorMap.clear();
         AddDefaultColors();
     }
@@ -155,7 +154,7 @@ TEST_F(SettingsFile, RendersEscapesAndNonAsciiNamesAsWritten)
     ColorMap.clear();
     ColorMap["\xEB\xB9\x9B\xEB\x82\x98"] = ColorFromHex("0a0B0c");  // a Korean name, kept as UTF-8
     ColorMap[std::string("q\"b\\s\b\f\n\r\t\x01\x1f/\x7f", 14)] = ColorFromHex("000000");
-    std::strcpy(PortBuffer, "");
+    CopyPortTextIntoBuffer("");
     column_max = 0;
     opacity = -5;
     show_name = false;

@@ -6,7 +6,6 @@
 #include "support/headless_context.h"
 #include "view/overlay_window.h"
 
-#include <cstring>
 
 void OverlayFrameTest::SetUp()
 {
@@ -16,7 +15,7 @@ void OverlayFrameTest::SetUp()
     opacity = 100;
     show_name = true;
     column_max = 3;
-    std::memcpy(PortBuffer, DefaultPort, std::strlen(DefaultPort) + 1);
+    CopyPortTextIntoBuffer(DefaultPort);
     ZoneName.clear();
     MeterTable = MeterTableData();
     AddDefaultColumns();

@@ -109,7 +109,7 @@ void ResetModuleState()
     opacity = 100;
     show_name = true;
     column_max = 3;
-    std::memcpy(PortBuffer, DefaultPort, std::strlen(DefaultPort) + 1);
+    CopyPortTextIntoBuffer(DefaultPort);
     ZoneName = "Middle La Noscea";
     MeterTable = MeterTableData();
     AddDefaultColumns();

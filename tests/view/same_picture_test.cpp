@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -431,7 +430,7 @@ protected:
         opacity = 50;
         show_name = true;
         column_max = GetParam().columns;
-        std::memcpy(PortBuffer, DefaultPort, std::strlen(DefaultPort) + 1);
+        CopyPortTextIntoBuffer(DefaultPort);
         ZoneName = "Zone: The Grand Arena";
         MeterTable = MeterTableData();
         AddDefaultColumns();

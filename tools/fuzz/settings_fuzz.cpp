@@ -13,7 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     column_max = 3;
-    std::strcpy(PortBuffer, DefaultPort);
+    CopyPortTextIntoBuffer(DefaultPort);
     ColorMap.clear();
     AddDefaultColors();
     try
