@@ -2,33 +2,27 @@
 #include "feed/combat_decoder.h"
 
 #include "module/module_state.h"
+#include "view/cell_number.h"
 #include "view/meter_table.h"
 
 #include <json/json.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <mutex>
 #include <utility>
 #include <vector>
 
 namespace
 {
-// A cell's number, read as atof reads it; stops at the first byte that does not fit.
-double CellNumber(const std::string& cell)
-{
-    return std::atof(cell.c_str());
-}
-
 // Descending order of cell 2. NaN compares false with everything, which is no ordering at all
 // for a sort, so NaN rows are ranked after every number.
-void SortRowsByValue(std::vector<MeterRow>& rows)
+void SortRowsByValue(std::vector<MeterRow>& rows, bool plain_decimals)
 {
     std::vector<std::pair<double, size_t>> order;
     order.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i)
-        order.emplace_back(CellNumber(rows[i][2]), i);
+        order.emplace_back(CellNumber(rows[i][2], plain_decimals), i);
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
         if (std::isnan(a.first))
             return false;
@@ -74,6 +68,8 @@ void DecodeCombatMessage(const std::string& message, bool (*stop_requested)())
         ZoneName = zone;
     }
 
+    // The cells are read by the view's own reader, so the order, the maximum and the bars agree.
+    const bool plain_decimals = DecimalPointIsDot();
     const std::vector<ColumnSpec>& columns = MeterTable.columns;
     const size_t value_column = static_cast<size_t>(MeterTable.value_column);
     for (Json::Value& combatant : combatants)
@@ -82,13 +78,13 @@ void DecodeCombatMessage(const std::string& message, bool (*stop_requested)())
         row.reserve(columns.size());
         for (const ColumnSpec& column : columns)
             row.push_back(combatant[column.key].asString());
-        const float value = static_cast<float>(CellNumber(row[value_column]));
+        const float value = static_cast<float>(CellNumber(row[value_column], plain_decimals));
         if (!(maximum > value))
             maximum = value;
         rows.push_back(std::move(row));
     }
 
-    SortRowsByValue(rows);
+    SortRowsByValue(rows, plain_decimals);
     if (stop_requested && stop_requested())
         return;
 

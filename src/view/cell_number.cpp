@@ -1,4 +1,5 @@
-// Reading the value cells of the meter rows, once per drawn row on the host's thread.
+// Reading the value cells of the meter rows: by the feed worker to order the rows and find their
+// maximum, and once per drawn row on the host's thread for the bar's length.
 #include "view/cell_number.h"
 
 #include <clocale>

@@ -1,4 +1,5 @@
-// The number in a value cell, as the C library's atof reads it.
+// The number in a value cell, as the C library's atof reads it: the one reader of a cell's number,
+// shared by the decoder's order and maximum and the view's bars, so that they cannot disagree.
 #pragma once
 
 #include <string>

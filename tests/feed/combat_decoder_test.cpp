@@ -2,10 +2,12 @@
 #include "feed/combat_decoder.h"
 #include "feed/table_snapshot.h"
 #include "support/host_process.h"
+#include "view/cell_number.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 
 namespace
@@ -216,5 +218,26 @@ TEST(DecodeCombatMessage, NaNRowsDoNotBreakTheSortOfTheOthers)
     EXPECT_EQ(nan_rows, c_library_reads_nan ? 80u : 0u);
     EXPECT_TRUE(std::is_sorted(numbers.rbegin(), numbers.rend())) << "numbers out of descending order";
     EXPECT_EQ(after.maximum, 7.0f);  // the NaN before the last "7" does not stick
+}
+
+// The order, the maximum and the bars all come from one reading of the cell: the view's bar of the
+// first row is full, and no row reads higher than the one before it.
+TEST(DecodeCombatMessage, OrdersAndMeasuresTheCellsAsTheViewReadsThem)
+{
+    EnsureDefaultColumns();
+    const char* const cells[] = { "1,234", " 12", "1e3", "-0", "abc", "", "12.5.3", "999.99", "-7", "0x10", "2." };
+    std::string combatants = "[";
+    for (const char* cell : cells)
+        combatants += (combatants.size() > 1 ? "," : "") + Fighter(std::string("c") + cell, std::string("\"") + cell + "\"");
+    DecodeCombatMessage(Broadcast(combatants + "]"));
+    const TableSnapshot after = ReadTable();
+    ASSERT_EQ(after.rows.size(), std::size(cells));
+
+    const bool plain_decimals = DecimalPointIsDot();
+    EXPECT_EQ(after.rows[0][2], "1e3");
+    EXPECT_EQ(static_cast<double>(after.maximum), CellNumber(after.rows[0][2], plain_decimals));
+    for (size_t k = 1; k < after.rows.size(); ++k)
+        EXPECT_GE(CellNumber(after.rows[k - 1][2], plain_decimals), CellNumber(after.rows[k][2], plain_decimals))
+            << '"' << after.rows[k - 1][2] << "\" before \"" << after.rows[k][2] << '"';
 }
 } // namespace
