@@ -44,14 +44,7 @@ QUMO_EXPORT int ModInit(ImGuiContext* context)
         AddDefaultColumns();
         AddDefaultColors();
         CopyPortTextIntoBuffer(DefaultPort);
-        try
-        {
-            LoadSettings();
-        }
-        catch (...)
-        {
-            // A broken settings file keeps whatever it applied before the error.
-        }
+        LoadSettings();
         StartFeedWorker();
     }
     catch (...)

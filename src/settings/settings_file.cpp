@@ -63,37 +63,16 @@ void WriteInPlace(const fs::path& file, const std::string& text)
     std::ofstream stream(file, std::ios::out | std::ios::trunc);  // text mode: CR LF on Windows
     stream << text;
 }
-} // namespace
 
-fs::path SettingsFilePath()
-{
-    return fs::path(PlatformExecutablePath()).parent_path() / "mod.json";
-}
-
-void LoadSettings()
-{
-    LoadSettingsFrom(SettingsFilePath());
-}
-
-void LoadSettingsFrom(const fs::path& file)
-{
-    std::string text;
-    {
-        std::ifstream stream(file);  // a missing file reads as the empty text
-        text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-    }
-    ApplySettingsText(text);
-}
-
-void ApplySettingsText(const std::string& text)
+// Each value is converted before it is assigned, in this order, so that an error (thrown by the
+// conversion) keeps exactly the values applied before it.
+void ApplySettingsDocument(const std::string& text)
 {
     bool parsed = false;
     const Json::Value root = ParseSettings(text, &parsed);
     if (!parsed)
         return;
 
-    // Each value is converted before it is assigned, in this order, so that an error keeps
-    // exactly the values applied before it.
     opacity = root.get("opacity", 100).asInt();
     show_name = root.get("show_name", true).asBool();
     // The table is indexed by column_max, so a value from the file is kept within its columns.
@@ -105,6 +84,54 @@ void ApplySettingsText(const std::string& text)
         const std::string name = entry.key().asString();  // an array's elements go under "0", "1", ...
         const ImVec4 color = ColorFromHex((*entry).asString());
         ColorMap[name] = color;
+    }
+}
+} // namespace
+
+fs::path SettingsFilePath()
+{
+    return fs::path(PlatformExecutablePath()).parent_path() / "mod.json";
+}
+
+void LoadSettings()
+{
+    fs::path file;
+    try
+    {
+        file = SettingsFilePath();
+    }
+    catch (...)
+    {
+        return;  // an executable path the library cannot convert: there is no file to read
+    }
+    LoadSettingsFrom(file);
+}
+
+void LoadSettingsFrom(const fs::path& file)
+{
+    std::string text;
+    try
+    {
+        std::ifstream stream(file);  // a missing file reads as the empty text
+        text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    }
+    catch (...)
+    {
+        return;  // no memory for the text: nothing applied, as for a file that is not JSON
+    }
+    ApplySettingsText(text);
+}
+
+void ApplySettingsText(const std::string& text)
+{
+    // The first error ends the load and goes no further: the module starts with the values
+    // applied before it, whatever the file holds.
+    try
+    {
+        ApplySettingsDocument(text);
+    }
+    catch (...)
+    {
     }
 }
 

@@ -9,8 +9,8 @@
 std::filesystem::path SettingsFilePath();
 
 // Applies opacity, show_name, column_max, the port and the colour entries, in that order. The
-// first error ends the load and keeps what was applied before it; the error is thrown for
-// ModInit's catch-all to swallow.
+// first error (a value of the wrong type, a malformed colour) ends the load and keeps what was
+// applied before it; nothing is thrown or reported.
 void LoadSettings();
 void LoadSettingsFrom(const std::filesystem::path& file);
 // The same for the file's text; text that is not JSON changes nothing.

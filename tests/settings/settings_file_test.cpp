@@ -41,17 +41,11 @@ protected:
     }
     fs::path File() const { return directory_ / "mod.json"; }
 
-    // Loads as ModInit does: any error ends the load and is swallowed.
+    // An error ends the load inside it: nothing may be thrown out to the caller.
     void Load(const std::string& content)
     {
         WriteFile(File(), content);
-        try
-        {
-            LoadSettingsFrom(File());
-        }
-        catch (...)
-        {
-        }
+        EXPECT_NO_THROW(LoadSettingsFrom(File()));
     }
     std::string Hex(const std::string& key) const
     {
