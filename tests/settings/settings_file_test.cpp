@@ -26,12 +26,7 @@ protected:
         directory_ = fs::temp_directory_path() / ("qumo-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(directory_);
         fs::create_directories(directory_);
-        opacity = 100;
-        show_name = true;
-        column_max = 3;
-        CopyPortTextIntoBuffer(DefaultPort);
-        ColorMap.clear();
-        AddDefaultColors();
+        ResetSettingsToDefaults();
     }
     void TearDown() override
     {
@@ -40,6 +35,17 @@ protected:
         fs::remove_all(directory_, ignored);
     }
     fs::path File() const { return directory_ / "mod.json"; }
+
+    // The settings ModInit starts from before it loads mod.json: the defaults and the built-in colours.
+    static void ResetSettingsToDefaults()
+    {
+        opacity = 100;
+        show_name = true;
+        column_max = 3;
+        CopyPortTextIntoBuffer(DefaultPort);
+        ColorMap.clear();
+        AddDefaultColors();
+    }
 
     // An error ends the load inside it: nothing may be thrown out to the caller.
     void Load(const std::string& content)
@@ -116,7 +122,7 @@ TEST_F(SettingsFile, AppliesValuesInOrderUntilTheFirstError)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.file);
-        SetUp();
+        ResetSettingsToDefaults();
         Load(c.file);
         EXPECT_EQ(opacity, c.opacity);
         EXPECT_EQ(show_name, c.show_name);
@@ -124,7 +130,6 @@ TEST_F(SettingsFile, AppliesValuesInOrderUntilTheFirstError)
         EXPECT_STREQ(PortBuffer, c.port);
         for (const auto& color : c.colors)
             EXPECT_EQ(Hex(color.first), color.second) << color.first;
-        TearDown();
     }
 }
 
@@ -175,7 +180,7 @@ TEST_F(SettingsFile, RoundTripKeepsNamesColoursAndPortButDropsUnknownMembersAndC
     EXPECT_EQ(saved.find("mine"), std::string::npos);
     EXPECT_NE(saved.find(TextFileBytes("      \"\xEB\xB9\x9B\xEB\x82\x98\" : \"FF00FF\"\n")), std::string::npos);
 
-    SetUp();
+    ResetSettingsToDefaults();
     WriteFile(File(), saved);
     LoadSettingsFrom(File());
     EXPECT_EQ(opacity, 33);
@@ -335,14 +340,14 @@ TEST_F(SettingsFile, HugeFilesLoadWhatTheyHold)
     std::string colors = "{\"color_map\": {";
     for (int i = 0; i < 100000; ++i)
         colors += (i ? ",\"n" : "\"n") + std::to_string(i) + "\": \"" + (i % 2 ? "0a0B0c" : "ffeedd") + "\"";
-    SetUp();
+    ResetSettingsToDefaults();
     Load(colors + "}}");
     ASSERT_EQ(ColorMap.size(), 24u + 100000u);
     EXPECT_EQ(Hex("n99999"), "0A0B0C");
     const size_t loaded = ColorMap.size();
     SaveSettingsTo(File());
     const std::string saved = ReadFile(File());
-    SetUp();
+    ResetSettingsToDefaults();
     WriteFile(File(), saved);
     LoadSettingsFrom(File());
     ASSERT_EQ(ColorMap.size(), loaded);
@@ -355,7 +360,7 @@ TEST_F(SettingsFile, NestingBeyondTheReadersLimitLoadsNothing)
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     for (const std::string& text : { deep, "{\"opacity\": 5, \"deep\": " + deep + "}", std::string(100000, '{') })
     {
-        SetUp();
+        ResetSettingsToDefaults();
         Load(text);
         EXPECT_EQ(opacity, 100);
         EXPECT_EQ(ColorMap.size(), 24u);
@@ -371,7 +376,7 @@ TEST_F(SettingsFile, AMebibyteOfCommentsChangesNothing)
         line_comments += "// my colours\n";
     for (const std::string& comments : { inline_comments, line_comments })
     {
-        SetUp();
+        ResetSettingsToDefaults();
         Load(comments + "{\"opacity\": 41" + comments + ", \"color_map\": {\"Me\": \"123456\"" + comments + "}}" + comments);
         EXPECT_EQ(opacity, 41);
         EXPECT_EQ(Hex("Me"), "123456");
