@@ -6,18 +6,11 @@
 #include "feed/combat_decoder.h"
 #include "feed/feed_socket.h"
 #include "module/module_state.h"
+#include "module/platform_socket.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
-
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
 
 #include <atomic>
 #include <chrono>
@@ -42,56 +35,10 @@ constexpr std::chrono::milliseconds RetryPause(5000);
 // stop does not wait for the rest of a large message that is already queued in the socket.
 constexpr std::size_t ReadPiece = 64 << 10;
 
-// The stop reaches a blocked socket call through a second descriptor of the same socket, owned
-// by the stop: the WebSocket layer may close the attempt's own descriptor at any time on the
-// worker thread, and a descriptor number closed there could be reused by the time the host's
-// thread shuts it down.
-#if defined(_WIN32)
-using StopHandle = SOCKET;
-constexpr StopHandle NoStopHandle = INVALID_SOCKET;
-
-StopHandle DuplicateForStop(FeedSocket& socket)
-{
-    WSAPROTOCOL_INFOW info;
-    if (::WSADuplicateSocketW(socket.native_handle(), ::GetCurrentProcessId(), &info) != 0)
-        return NoStopHandle;
-    return ::WSASocketW(FROM_PROTOCOL_INFO, FROM_PROTOCOL_INFO, FROM_PROTOCOL_INFO, &info, 0, WSA_FLAG_OVERLAPPED);
-}
-
-// A blocked receive on Windows may ignore the shutdown, so its pending I/O is cancelled too.
-void ReleaseBlockedCalls(StopHandle handle)
-{
-    ::shutdown(handle, SD_BOTH);
-    ::CancelIoEx(reinterpret_cast<HANDLE>(handle), nullptr);
-}
-
-void CloseStopHandle(StopHandle handle)
-{
-    ::closesocket(handle);
-}
-#else
-using StopHandle = int;
-constexpr StopHandle NoStopHandle = -1;
-
-StopHandle DuplicateForStop(FeedSocket& socket)
-{
-    return ::fcntl(socket.native_handle(), F_DUPFD_CLOEXEC, 0);
-}
-
-// A blocking read cannot be cancelled, and closing the descriptor under it does not release it;
-// shutting the socket down does. (A connect never blocks: it waits in slices that see the stop.)
-void ReleaseBlockedCalls(StopHandle handle)
-{
-    ::shutdown(handle, SHUT_RDWR);
-}
-
-void CloseStopHandle(StopHandle handle)
-{
-    ::close(handle);
-}
-#endif
-
-// What the host's thread needs to stop the worker wherever it is. `lock` guards the writing of
+// What the host's thread needs to stop the worker wherever it is. A blocked socket call is
+// reached through `handle`, a second descriptor of the attempt's socket that the stop owns, since
+// the WebSocket layer may close the attempt's own descriptor at any time on the worker thread (a
+// connect never blocks: it waits in slices that see the stop). `lock` guards the writing of
 // `requested` and `handle`; it is never held together with TableLock, nor across a blocking
 // network call. `requested` is also read without it, between the worker's steps.
 struct FeedWorkerStop
@@ -100,7 +47,7 @@ struct FeedWorkerStop
     std::mutex              lock;
     std::condition_variable wake;               // ends the pause early
     std::atomic<bool>       requested{false};
-    StopHandle              handle = NoStopHandle; // second descriptor of the current attempt's socket
+    PlatformSocket          handle = NoPlatformSocket; // second descriptor of the current attempt's socket
 };
 FeedWorkerStop Stop;
 
@@ -117,9 +64,9 @@ void ThrowIfStopRequested()
 
 void DropStopHandle()
 {
-    if (Stop.handle != NoStopHandle)
-        CloseStopHandle(Stop.handle);
-    Stop.handle = NoStopHandle;
+    if (Stop.handle != NoPlatformSocket)
+        PlatformCloseSocket(Stop.handle);
+    Stop.handle = NoPlatformSocket;
 }
 
 // Drops the stop's descriptor when the attempt ends, however it ends.
@@ -152,8 +99,8 @@ void ConnectToAny(FeedSocket& socket, const tcp::resolver::results_type& endpoin
             socket.close(ignored);
             socket.open(entry.endpoint().protocol(), error);
             if (!error)
-                Stop.handle = DuplicateForStop(socket);
-            if (!error && Stop.handle == NoStopHandle)
+                Stop.handle = PlatformDuplicateSocket(socket.native_handle());
+            if (!error && Stop.handle == NoPlatformSocket)
                 error = net::error::no_descriptors;
         }
         if (!error)
@@ -285,8 +232,8 @@ void StopFeedWorker()
     {
         std::lock_guard<std::mutex> guard(Stop.lock);
         Stop.requested = true;
-        if (Stop.handle != NoStopHandle)
-            ReleaseBlockedCalls(Stop.handle);
+        if (Stop.handle != NoPlatformSocket)
+            PlatformReleaseBlockedCalls(Stop.handle);
     }
     Stop.wake.notify_all();
     Stop.thread->join();

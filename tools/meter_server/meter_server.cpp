@@ -1,18 +1,14 @@
 // The shared meter server: a blocking accept loop and one blocking thread per session.
 #include "meter_server/meter_server.h"
 
+#include "module/platform_socket.h"
+
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
 #include <algorithm>
-
-#if !defined(_WIN32)
-#include <sys/socket.h>
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace beast = boost::beast;
 namespace http = beast::http;
@@ -29,42 +25,22 @@ struct MeterServer::Impl
 
 // Stop releases sessions blocked on a client through a second descriptor of each socket, since
 // the WebSocket layer may close the session's own descriptor on the session's thread.
-#if defined(_WIN32)
-using StopHandle = SOCKET;
-const StopHandle NoStopHandle = INVALID_SOCKET;
-StopHandle DuplicateForStop(tcp::socket& socket)
-{
-    WSAPROTOCOL_INFOW info;
-    if (::WSADuplicateSocketW(socket.native_handle(), ::GetCurrentProcessId(), &info) != 0)
-        return NoStopHandle;
-    return ::WSASocketW(FROM_PROTOCOL_INFO, FROM_PROTOCOL_INFO, FROM_PROTOCOL_INFO, &info, 0, WSA_FLAG_OVERLAPPED);
-}
-void ShutdownStopHandle(StopHandle handle) { ::shutdown(handle, SD_BOTH); }
-void CloseStopHandle(StopHandle handle) { ::closesocket(handle); }
-#else
-using StopHandle = int;
-const StopHandle NoStopHandle = -1;
-StopHandle DuplicateForStop(tcp::socket& socket) { return ::fcntl(socket.native_handle(), F_DUPFD_CLOEXEC, 0); }
-void ShutdownStopHandle(StopHandle handle) { ::shutdown(handle, SHUT_RDWR); }
-void CloseStopHandle(StopHandle handle) { ::close(handle); }
-#endif
-
 struct MeterSession::Connection
 {
     explicit Connection(tcp::socket accepted)
-        : socket(std::move(accepted)), stream(socket), stop_handle(DuplicateForStop(socket)) {}
+        : socket(std::move(accepted)), stream(socket), stop_handle(PlatformDuplicateSocket(socket.native_handle())) {}
     ~Connection() { DropStopHandle(); }
     void DropStopHandle()
     {
-        if (stop_handle != NoStopHandle)
-            CloseStopHandle(stop_handle);
-        stop_handle = NoStopHandle;
+        if (stop_handle != NoPlatformSocket)
+            PlatformCloseSocket(stop_handle);
+        stop_handle = NoPlatformSocket;
     }
     tcp::socket                      socket;
     websocket::stream<tcp::socket&>  stream;
     std::string                      host;
     std::string                      target;
-    StopHandle                       stop_handle;
+    PlatformSocket                   stop_handle;
 };
 
 MeterSession::MeterSession(Connection& connection, const std::atomic<bool>& stopping, std::mutex& lock,
@@ -166,8 +142,8 @@ void MeterServer::Stop()
         stopping_ = true;
         // Sessions blocked on a client that neither reads nor writes are released too.
         for (const auto& connection : impl_->connections)
-            if (connection->stop_handle != NoStopHandle)
-                ShutdownStopHandle(connection->stop_handle);
+            if (connection->stop_handle != NoPlatformSocket)
+                PlatformReleaseBlockedCalls(connection->stop_handle);
     }
     wake_.notify_all();
     // A blocking accept is released by one last connection of our own.
