@@ -1,5 +1,7 @@
 // Combat message decoding: one meter server message becomes the zone name, the table rows and
-// their maximum. Runs on the feed worker; a plain function of a text, usable without a network.
+// their maximum. Runs on the feed worker. It takes a text but publishes into module-wide state
+// (ZoneName, MeterTable, CombatBroadcastsPublished), so it is tested with strings and a look at
+// that state, without a network or a thread.
 #pragma once
 
 #include <string>

@@ -154,6 +154,7 @@ void DrawRowsAfresh(MeterTableData& table, int32_t shown, int32_t available, flo
     const bool plain_decimals = DecimalPointIsDot();
     for (size_t k = 0; k < table.rows.size(); ++k)
     {
+        // Inside the loop on purpose: a table without rows keeps its maximum of 0.
         if (table.maximum == 0.0f)
             table.maximum = 1.0f;
         const int32_t y = top + RowHeight * static_cast<int32_t>(k);
