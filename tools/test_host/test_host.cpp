@@ -25,11 +25,11 @@
 //   fonts           the atlas's font configurations, "font I NAME size=.. merge=.. into=.. ranges=.. bytes=.."
 //   png=FILE        runs one more frame and writes it as a PNG picture (not on Windows)
 #include "host/host_allocator.h"
-#include "host/host_console.h"
 #include "host/host_core.h"
 #include "host/host_input.h"
 #include "host/host_inspect.h"
 #include "host/host_render.h"
+#include "test_host/host_console.h"
 #include "imgui_compat/host_text.h"
 #include "imgui_compat/host_context.h"
 
