@@ -3,9 +3,9 @@
 // library unloads at once, also over many load/stop/unload cycles.
 #include "feed/stop_bound.h"
 #include "meter_server/meter_server.h"
-#include "meter_server/refusing_port.h"
-#include "meter_server/stalled_listener.h"
 #include "support/host_process.h"
+#include "test_peers/refusing_port.h"
+#include "test_peers/stalled_listener.h"
 
 #include <boost/asio/ip/tcp.hpp>
 

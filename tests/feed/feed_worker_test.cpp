@@ -1,13 +1,13 @@
 // The feed worker in this process against the scriptable meter server on ephemeral ports:
 // keep-alives, decoding, failures, reconnection after the pause, the port change and the stop.
+#include "common/stderr_capture.h"
 #include "feed/feed_worker.h"
 #include "feed/stop_bound.h"
 #include "feed/table_snapshot.h"
-#include "host/stderr_capture.h"
 #include "meter_server/meter_server.h"
-#include "meter_server/refusing_port.h"
-#include "meter_server/stalled_listener.h"
 #include "module/module_state.h"
+#include "test_peers/refusing_port.h"
+#include "test_peers/stalled_listener.h"
 
 #include <boost/asio/ip/tcp.hpp>
 

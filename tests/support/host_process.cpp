@@ -88,12 +88,10 @@ int RunProcess(const std::wstring& command, const fs::path& directory, const fs:
 }
 } // namespace
 
-HostRun HostDirectory::Run(const std::vector<std::string>& steps) const
+HostRun HostDirectory::RunCommandLine(const std::string& arguments) const
 {
     const fs::path host = path_ / fs::path(QUMO_TEST_HOST_PATH).filename();
-    std::wstring command = L"\"" + host.wstring() + L"\" \"" + fs::path(QUMO_MODULE_PATH).wstring() + L"\"";
-    for (const std::string& step : steps)
-        command += L" " + Wide(step);
+    const std::wstring command = L"\"" + host.wstring() + L"\"" + Wide(arguments);
     const fs::path out = path_ / "host.out", err = path_ / "host.err";
 
     HostRun run;
@@ -105,12 +103,10 @@ HostRun HostDirectory::Run(const std::vector<std::string>& steps) const
     return run;
 }
 #else
-HostRun HostDirectory::Run(const std::vector<std::string>& steps) const
+HostRun HostDirectory::RunCommandLine(const std::string& arguments) const
 {
     const fs::path host = path_ / fs::path(QUMO_TEST_HOST_PATH).filename();
-    std::string command = "\"" + host.string() + "\" \"" + std::string(QUMO_MODULE_PATH) + "\"";
-    for (const std::string& step : steps)
-        command += " " + step;
+    std::string command = "\"" + host.string() + "\"" + arguments;
     const fs::path out = path_ / "host.out", err = path_ / "host.err";
     command += " >\"" + out.string() + "\" 2>\"" + err.string() + "\"";
     const int status = std::system(command.c_str());
@@ -124,6 +120,23 @@ HostRun HostDirectory::Run(const std::vector<std::string>& steps) const
     return run;
 }
 #endif
+
+HostRun HostDirectory::Run(const std::vector<std::string>& steps) const
+{
+    // The module path may hold spaces; the steps are passed as they are.
+    std::string arguments = " \"" + fs::path(QUMO_MODULE_PATH).u8string() + "\"";
+    for (const std::string& step : steps)
+        arguments += " " + step;
+    return RunCommandLine(arguments);
+}
+
+HostRun HostDirectory::RunWithArguments(const std::vector<std::string>& arguments) const
+{
+    std::string command_line;
+    for (const std::string& argument : arguments)
+        command_line += " " + argument;
+    return RunCommandLine(command_line);
+}
 
 std::string WithoutRefusedConnections(const std::string& err)
 {

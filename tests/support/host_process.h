@@ -22,9 +22,15 @@ public:
     ~HostDirectory();
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path file(const std::string& name) const { return path_ / name; }
+    // The host with the module and these steps.
     HostRun Run(const std::vector<std::string>& steps) const;
+    // The host with exactly these arguments, for its own options such as --help.
+    HostRun RunWithArguments(const std::vector<std::string>& arguments) const;
 
 private:
+    // Runs the host's copy here with `arguments` after the executable's own path.
+    HostRun RunCommandLine(const std::string& arguments) const;
+
     std::filesystem::path path_;
 };
 

@@ -5,6 +5,7 @@
 #include "host/host_render.h"
 #include "module/module_state.h"
 #include "settings/color_map.h"
+#include "support/host_output.h"
 #include "support/host_process.h"
 #include "view/overlay_window.h"
 
@@ -67,13 +68,16 @@ TEST(OverlayPictureThroughHost, TheModuleWindowIsRendered)
 {
     HostDirectory dir;
     const std::string file = dir.file("frame.png").string();
-    const HostRun run = dir.Run({ "init", "frames=1", "png=" + file });
+    const HostRun run = dir.Run({ "init", "frames=1", "dump", "png=" + file });
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_NE(run.out.find("png " + file + " ok"), std::string::npos) << run.out;
+    const HostOutput output = ReadHostOutput(run.out);
+    ASSERT_EQ(output.dumps.size(), 1u);
+    const HostBox window = output.dumps[0].window;
     const Picture picture(dir.file("frame.png"));
     ASSERT_EQ(picture.width, 1280);
     ASSERT_EQ(picture.height, 720);
-    EXPECT_EQ(picture.At(200, 400), (Rgb{ 51, 51, 51 }));  // inside the window at (60, 60), 300 x 500
-    EXPECT_EQ(picture.At(800, 400), (Rgb{ 0, 0, 0 }));     // the host's cleared display
+    EXPECT_EQ(picture.At(window.CentreX(), window.CentreY()), (Rgb{ 51, 51, 51 }));  // the empty window's background
+    EXPECT_EQ(picture.At(window.x1 + 100, window.CentreY()), (Rgb{ 0, 0, 0 }));     // the host's cleared display
 }
 } // namespace

@@ -8,12 +8,13 @@
 #include "module/module_state.h"
 #include "settings/color_map.h"
 #include "support/headless_context.h"
+#include "support/host_output.h"
 #include "support/host_process.h"
 #include "view/overlay_window.h"
 
 #include <imgui_internal.h>
 
-#include <sstream>
+#include <iterator>
 
 namespace
 {
@@ -119,64 +120,61 @@ TEST_F(OverlayFrameTest, StandardExceptionEndsTheFrameAndTheNextFrameDrawsNormal
     EXPECT_TRUE(Drew("Alice"));
 }
 
-// The real module through the test host.
-struct Dump
+// The real module through the test host. Positions are read from the host's own findings, so
+// that only the sizes the overlay sets are named in pixels.
+
+// The colours of the quads that fill the window below its title bar: none when no background is drawn.
+std::vector<std::string> BackgroundColors(const HostDump& dump)
 {
-    std::vector<std::string> lines;
-    explicit Dump(const std::string& out)
-    {
-        std::istringstream stream(out);
-        for (std::string line; std::getline(stream, line);)
-            lines.push_back(line);
-    }
-    // Lines of the n-th "find=text" step (0-based): true when it found the text.
-    bool Found(const std::string& text, size_t n) const
-    {
-        size_t seen = 0;
-        for (size_t i = 0; i < lines.size(); ++i)
-        {
-            if (lines[i].rfind("text " + text + " ", 0) != 0)
-                continue;
-            if (seen++ == n)
-                return lines[i] != "text " + text + " none";
-            while (i + 1 < lines.size() && lines[i + 1].rfind("text " + text + " ", 0) == 0)
-                ++i;
-        }
-        ADD_FAILURE() << "no find step " << n << " for " << text;
-        return false;
-    }
-    size_t Count(const std::string& prefix) const
-    {
-        size_t count = 0;
-        for (const std::string& line : lines)
-            count += line.rfind(prefix, 0) == 0;
-        return count;
-    }
-};
+    std::vector<std::string> colors;
+    for (const HostQuad& quad : WindowBackground(dump))
+        colors.push_back(quad.color);
+    return colors;
+}
 
 TEST(OverlayWindowThroughHost, WindowIsFoundByTitleWithItsFirstUseSizeAndKeepsItsPlace)
 {
     HostDirectory dir;
     const HostRun run = dir.Run({ "init", "frames=1", "dump", "frames=5", "dump", "uninit", "unload" });
     ASSERT_EQ(run.exit_code, 0) << run.err;
-    const Dump dump(run.out);
-    EXPECT_EQ(dump.Count("window 60 60 300 500 0"), 2u) << run.out.substr(0, 400);
-    EXPECT_EQ(dump.Count("rect 60 79 360 560 333333FF"), 2u);  // the opaque background
+    const HostOutput output = ReadHostOutput(run.out);
+    ASSERT_EQ(output.dumps.size(), 2u);
+    for (const HostDump& dump : output.dumps)
+    {
+        ASSERT_TRUE(dump.window_found) << run.out.substr(0, 400);
+        EXPECT_EQ(dump.window.Width(), 300.0f);
+        EXPECT_EQ(dump.window.Height(), 500.0f);
+        EXPECT_FALSE(dump.collapsed);
+        EXPECT_EQ(BackgroundColors(dump), std::vector<std::string>{ "333333FF" });  // opaque at opacity 100
+    }
+    EXPECT_EQ(output.dumps[1].window, output.dumps[0].window);
 }
 
 TEST(OverlayWindowThroughHost, ModeClickSwitchesBetweenThreeAndNineColumnsFromTheNextFrame)
 {
+    // After each moment's steps, whether the header shows the ninth column.
+    struct Moment { std::vector<std::string> steps; bool nine_columns; const char* what; };
+    const Moment moments[] = {
+        { { "init", "frames=1" }, false, "three columns at load" },
+        { { "click=Preferences", "click=Mode" }, false, "the frame of the click still shows three" },
+        { { "frames=1" }, true, "nine from the next frame" },
+        { { "click=Mode" }, true, "the frame of the second click still shows nine" },
+        { { "frames=1" }, false, "three again from the next frame" },
+    };
+    std::vector<std::string> steps;
+    for (const Moment& moment : moments)
+    {
+        steps.insert(steps.end(), moment.steps.begin(), moment.steps.end());
+        steps.push_back("find=Death");
+    }
     HostDirectory dir;
-    const HostRun run = dir.Run({ "init", "frames=1", "find=Death", "click=Preferences", "click=Mode", "find=Death",
-                                  "frames=1", "find=Death", "click=Mode", "find=Death", "frames=1", "find=Death" });
+    const HostRun run = dir.Run(steps);
     ASSERT_EQ(run.exit_code, 0) << run.err;
-    const Dump dump(run.out);
-    EXPECT_EQ(dump.Count("click Mode ok"), 2u);
-    EXPECT_FALSE(dump.Found("Death", 0));
-    EXPECT_FALSE(dump.Found("Death", 1));  // the frame of the click still shows 3 columns
-    EXPECT_TRUE(dump.Found("Death", 2));
-    EXPECT_TRUE(dump.Found("Death", 3));
-    EXPECT_FALSE(dump.Found("Death", 4));
+    EXPECT_EQ(LinesStartingWith(run.out, "click Mode ok").size(), 2u);
+    const std::vector<bool> shown = ReadHostOutput(run.out).FoundEach("Death");
+    ASSERT_EQ(shown.size(), std::size(moments));
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i], moments[i].nine_columns) << moments[i].what;
 }
 
 TEST(OverlayWindowThroughHost, SliderAndPortFieldEditThroughInputEvents)
@@ -187,16 +185,18 @@ TEST(OverlayWindowThroughHost, SliderAndPortFieldEditThroughInputEvents)
                                   "click=10501", "key=End", "key=Backspace", "key=Backspace", "key=Backspace",
                                   "key=Backspace", "key=Backspace", "type=12a3.4", "frames=1", "find=123.4", "find=12a", "uninit" });
     ASSERT_EQ(run.exit_code, 0) << run.err;
-    const Dump dump(run.out);
-    EXPECT_EQ(dump.Count("slide Opacity ok"), 2u);
-    // Opacity 0: no background; then about half.
-    EXPECT_EQ(dump.Count("rect 60 79 360 560 333333FF"), 0u);
-    EXPECT_EQ(dump.Count("rect 60 79 360 560 33333300"), 0u);
-    EXPECT_EQ(dump.Count("rect 60 79 360 560 3333337F") + dump.Count("rect 60 79 360 560 33333380"), 1u);
-    EXPECT_TRUE(dump.Found("50", 0));
+    const HostOutput output = ReadHostOutput(run.out);
+    EXPECT_EQ(LinesStartingWith(run.out, "slide Opacity ok").size(), 2u);
+    ASSERT_EQ(output.dumps.size(), 2u);
+    // Opacity 0: no background at all; then about half.
+    EXPECT_EQ(BackgroundColors(output.dumps[0]), std::vector<std::string>{});
+    const std::vector<std::string> half = BackgroundColors(output.dumps[1]);
+    ASSERT_EQ(half.size(), 1u);
+    EXPECT_TRUE(half[0] == "3333337F" || half[0] == "33333380") << half[0];
+    EXPECT_TRUE(output.Found("50"));
     // Letters are refused by the decimal filter.
-    EXPECT_TRUE(dump.Found("123.4", 0));
-    EXPECT_FALSE(dump.Found("12a", 0));
+    EXPECT_TRUE(output.Found("123.4"));
+    EXPECT_FALSE(output.Found("12a"));
     // The edited buffer and opacity are what the module saves.
     const std::string saved = ReadFile(dir.file("mod.json"));
     EXPECT_NE(saved.find("\"websocket_port\" : \"123.4\""), std::string::npos) << saved;
@@ -210,18 +210,50 @@ TEST(OverlayWindowThroughHost, ModeClickOnALoadedFiveGivesNine)
     const HostRun run = dir.Run({ "init", "frames=1", "find=Damage", "find=Swing", "click=Preferences", "click=Mode",
                                   "frames=1", "find=Death", "uninit" });
     ASSERT_EQ(run.exit_code, 0) << run.err;
-    const Dump dump(run.out);
-    EXPECT_TRUE(dump.Found("Damage", 0));
-    EXPECT_FALSE(dump.Found("Swing", 0));
-    EXPECT_TRUE(dump.Found("Death", 0));
+    const HostOutput output = ReadHostOutput(run.out);
+    EXPECT_TRUE(output.Found("Damage"));  // the fifth column
+    EXPECT_FALSE(output.Found("Swing"));  // the sixth
+    EXPECT_TRUE(output.Found("Death"));
     EXPECT_NE(ReadFile(dir.file("mod.json")).find("\"column_max\" : 9"), std::string::npos);
+}
+
+// Where the open panel has the Mode button and the Opacity slider's left end: the slider's frame
+// is the quad that holds its value and ends left of its label.
+struct PanelPlaces
+{
+    HostBox mode;
+    HostBox slider;
+};
+
+PanelPlaces FindPanelPlaces()
+{
+    HostDirectory dir;
+    const HostRun run = dir.Run({ "init", "frames=1", "click=Preferences", "find=Mode", "find=Opacity", "find=100", "dump", "uninit" });
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    const HostOutput output = ReadHostOutput(run.out);
+    PanelPlaces places;
+    const std::vector<HostBox> mode = output.PlacesOf("Mode"), label = output.PlacesOf("Opacity"), value = output.PlacesOf("100");
+    if (mode.empty() || label.empty() || value.empty() || output.dumps.empty())
+    {
+        ADD_FAILURE() << "the open panel is not where the host looked\n" << run.out;
+        return places;
+    }
+    places.mode = mode.front();
+    for (const HostQuad& quad : output.dumps.front().quads)
+        if (!quad.glyph && quad.box.Contains(value.front()) && quad.box.x1 <= label.front().x0 && quad.box.Width() > places.slider.Width())
+            places.slider = quad.box;
+    EXPECT_GT(places.slider.Width(), 0.0f) << "no slider frame\n" << run.out;
+    return places;
 }
 
 TEST(OverlayWindowThroughHost, ClosedPanelChangesNothing)
 {
     // Clicks where Mode and the slider's left end sit while the panel is open: with the panel
     // open they switch to nine columns and opacity 0; once it is closed again they do nothing.
-    const std::vector<std::string> clicks = { "clickat=106,127", "clickat=92,147", "frames=1", "find=Death", "dump" };
+    const PanelPlaces open = FindPanelPlaces();
+    // Two pixels into the frame, left of any grab position: a click there sets the minimum.
+    const HostBox slider_left_end = { open.slider.x0, open.slider.y0, open.slider.x0 + 4.0f, open.slider.y1 };
+    const std::vector<std::string> clicks = { ClickAtCentre(open.mode), ClickAtCentre(slider_left_end), "frames=1", "find=Death", "dump" };
     struct Case { std::vector<std::string> panel; bool changes; };
     const Case cases[] = { { { "click=Preferences" }, true }, { { "click=Preferences", "click=Preferences" }, false } };
     for (const Case& c : cases)
@@ -234,10 +266,11 @@ TEST(OverlayWindowThroughHost, ClosedPanelChangesNothing)
         HostDirectory dir;
         const HostRun run = dir.Run(steps);
         ASSERT_EQ(run.exit_code, 0) << run.err;
-        const Dump dump(run.out);
-        EXPECT_EQ(dump.Found("Mode", 0), c.changes);
-        EXPECT_EQ(dump.Found("Death", 0), c.changes);
-        EXPECT_EQ(dump.Count("rect 60 79 360 560 333333FF"), c.changes ? 0u : 1u);
+        const HostOutput output = ReadHostOutput(run.out);
+        ASSERT_EQ(output.dumps.size(), 1u);
+        EXPECT_EQ(output.Found("Mode"), c.changes);
+        EXPECT_EQ(output.Found("Death"), c.changes);
+        EXPECT_EQ(BackgroundColors(output.dumps[0]), c.changes ? std::vector<std::string>{} : std::vector<std::string>{ "333333FF" });
     }
 }
 } // namespace

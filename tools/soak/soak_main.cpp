@@ -2,8 +2,8 @@
 // sample meter server as a child broadcasting 24 combatants every 20 ms, frames paced at 144 per
 // second for N seconds (default 60); then prints what it measured. Exits 1 when memory grew after
 // the warm-up, when no broadcast was decoded or when the frames fell far short of 144 per second.
+#include "common/this_process.h"
 #include "host/host_core.h"
-#include "host/this_process.h"
 #include "soak/meter_server_process.h"
 #include "soak/soak_stats.h"
 #include "soak/stderr_line_counter.h"

@@ -5,12 +5,12 @@
 // its stop landing anywhere from the worker's start to its blocked connect. Reports the time per cycle and the resident memory; exits 1
 // if any cycle fails. Linux only: the module (default: qumo.so beside the executable) keeps its
 // mod.json beside the executable, where each cycle writes the port of its peer.
+#include "common/stderr_capture.h"
+#include "common/this_process.h"
 #include "host/host_core.h"
-#include "host/stderr_capture.h"
-#include "host/this_process.h"
 #include "meter_server/meter_server.h"
-#include "meter_server/refusing_port.h"
-#include "meter_server/stalled_listener.h"
+#include "test_peers/refusing_port.h"
+#include "test_peers/stalled_listener.h"
 #include "unload_loop/cycle_stats.h"
 
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // A dusky field with hills, a moon and a few moving lights, so the overlay is seen over a scene.
-#include "host/host_backdrop.h"
+#include "demo_host/host_backdrop.h"
 
 #include <imgui.h>
 

@@ -1,5 +1,5 @@
 // The test host's console (see host_console.h).
-#include "host/host_console.h"
+#include "test_host/host_console.h"
 
 #if defined(_WIN32)
 #include <windows.h>

@@ -1,7 +1,7 @@
 // qumo_demo_host --module PATH [--screenshot FILE --seconds N]: the host core in a real 1280x720
 // window (GLFW with Dear ImGui's OpenGL backend) over a game-like backdrop, or, with --screenshot,
 // the same frames rendered off screen and written as a PNG without any display.
-#include "host/host_backdrop.h"
+#include "demo_host/host_backdrop.h"
 #include "host/host_core.h"
 #include "host/host_render.h"
 

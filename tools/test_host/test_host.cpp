@@ -1,0 +1,350 @@
+// qumo_test_host MODULE [STEP...]: loads the module and runs the steps in order, printing one
+// line per step (or per finding), so that tests can drive the real module from a directory of
+// their own. Without steps: init, frames=3, uninit, unload. A module left initialised by the
+// steps gets its ModUnInit (silently) before the final unload. `qumo_test_host --help` lists the
+// steps and what each prints.
+#include "host/host_allocator.h"
+#include "host/host_core.h"
+#include "host/host_input.h"
+#include "host/host_inspect.h"
+#include "host/host_render.h"
+#include "imgui_compat/host_text.h"
+#include "imgui_compat/host_context.h"
+#include "test_host/host_console.h"
+
+#include <imgui.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+const char* const OverlayTitle = "QUMO (Vardelink ImGui Overlay)";
+const float DisplayWidth = 1280.0f, DisplayHeight = 720.0f;
+std::string ModulePath;
+bool ModuleInitialised = false;  // ModInit called and ModUnInit not yet
+
+int FrameResults = 0;
+void RunFrame()
+{
+    FrameResults |= HostFrame();
+}
+
+// The host's own window with glyphs the overlay never drew.
+void DrawHostWindow()
+{
+    ImGui::Begin("Host");
+    HostBeginTextScale(1.5f);
+    ImGui::TextUnformatted("\xEB\x8B\xA4\xEB\x9E\x8C\xEC\xA5\x90 \xED\x97\x8C \xEC\xB3\x87\xEB\xB0\x94\xED\x80\xB4 host");
+    HostEndTextScale();
+    ImGui::End();
+}
+
+// The steps. Each takes what follows "NAME=" in its step (empty for a bare NAME) and returns
+// false only for an argument it does not know, which the run treats as an unknown step.
+
+bool StepInit(const std::string&)
+{
+    std::printf("ModInit %d\n", HostModInit());
+    ModuleInitialised = true;
+    return true;
+}
+
+bool StepFrames(const std::string& count)
+{
+    FrameResults = 0;
+    for (int i = 0, n = std::stoi(count); i < n; ++i)
+        RunFrame();
+    std::printf("ModRender %d\n", FrameResults);
+    return true;
+}
+
+bool StepSleep(const std::string& milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(milliseconds)));
+    return true;
+}
+
+bool StepUninit(const std::string&)
+{
+    std::printf("ModUnInit %d\n", HostModUnInit());
+    ModuleInitialised = false;
+    return true;
+}
+
+bool StepUninitTimed(const std::string&)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const int result = HostModUnInit();
+    ModuleInitialised = false;
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    std::printf("ModUnInit %d took %lld ms\n", result, static_cast<long long>(took.count()));
+    return true;
+}
+
+bool StepUnload(const std::string&)
+{
+    HostUnloadModule();
+    std::printf("unloaded\n");
+    return true;
+}
+
+// A fresh context, since the old font atlas may point into the unloaded module.
+bool StepLoad(const std::string&)
+{
+    HostDestroyContext();
+    HostCreateContext(DisplayWidth, DisplayHeight);
+    HostUseComparableStyle();
+    std::string error;
+    if (!HostLoadModule(ModulePath, &error))
+    {
+        std::fprintf(stderr, "cannot load %s: %s\n", ModulePath.c_str(), error.c_str());
+        std::exit(1);
+    }
+    std::printf("loaded\n");
+    return true;
+}
+
+// A drag threshold of -1 is a value no real context holds, so the module sees a context that does
+// not fit it, as in a host of another Dear ImGui release.
+bool StepMisfit(const std::string&)
+{
+    ImGui::GetIO().MouseDragThreshold = -1.0f;
+    std::printf("misfit\n");
+    return true;
+}
+
+// The host's window draws Korean text that the module's frames did not, larger than before, so
+// that an atlas that builds glyphs on demand builds new ones.
+bool StepHostFrames(const std::string& count)
+{
+    for (int i = 0, n = std::stoi(count); i < n; ++i)
+        HostFrame(1.0f / 60.0f, DrawHostWindow);
+    std::printf("host frames %s\n", count.c_str());
+    return true;
+}
+
+bool StepFreeForeign(const std::string&)
+{
+    HostFreeForeignBlock();
+    std::printf("freed\n");
+    return true;
+}
+
+bool StepDump(const std::string&)
+{
+    const HostWindowState window = HostFindWindowState(OverlayTitle);
+    if (!window.found)
+    {
+        std::printf("window none\n");
+        return true;
+    }
+    std::printf("window %g %g %g %g %d\n", window.pos.x, window.pos.y, window.size.x, window.size.y, window.collapsed ? 1 : 0);
+    std::printf("columns");
+    for (float offset : HostWindowColumnOffsets(OverlayTitle))
+        std::printf(" %g", offset);
+    std::printf("\n");
+    for (const HostRect& rect : HostWindowRects(OverlayTitle))
+        std::printf("rect %g %g %g %g %s%s\n", rect.min.x, rect.min.y, rect.max.x, rect.max.y,
+                    HostColorText(rect.color).c_str(), rect.textured ? " glyph" : "");
+    return true;
+}
+
+bool StepFind(const std::string& text)
+{
+    const std::vector<ImVec4> places = HostFindText(OverlayTitle, text);
+    for (const ImVec4& box : places)
+        std::printf("text %s %g %g %g %g\n", text.c_str(), box.x, box.y, box.z, box.w);
+    if (places.empty())
+        std::printf("text %s none\n", text.c_str());
+    return true;
+}
+
+bool StepClick(const std::string& text)
+{
+    std::printf("click %s %s\n", text.c_str(), HostClickText(OverlayTitle, text, RunFrame) ? "ok" : "none");
+    return true;
+}
+
+bool StepClickAt(const std::string& place)
+{
+    const size_t comma = place.find(',');
+    HostClickAt(ImVec2(std::stof(place.substr(0, comma)), std::stof(place.substr(comma + 1))), RunFrame);
+    std::printf("clickat %s\n", place.c_str());
+    return true;
+}
+
+bool StepSlide(const std::string& label_and_fraction)
+{
+    const size_t colon = label_and_fraction.rfind(':');
+    const std::string label = label_and_fraction.substr(0, colon);
+    ImVec4 frame;
+    const bool found = HostFindFrameLeftOf(OverlayTitle, label, &frame);
+    if (found)
+    {
+        const float fraction = std::stof(label_and_fraction.substr(colon + 1));
+        HostClickAt(ImVec2(frame.x + (frame.z - frame.x) * fraction, (frame.y + frame.w) * 0.5f), RunFrame);
+    }
+    std::printf("slide %s %s\n", label.c_str(), found ? "ok" : "none");
+    return true;
+}
+
+bool StepKey(const std::string& name)
+{
+    static const std::map<std::string, HostKey> keys = {
+        {"Backspace", HostKey_Backspace}, {"Delete", HostKey_Delete}, {"Enter", HostKey_Enter},
+        {"End", HostKey_End}, {"Home", HostKey_Home}};
+    const auto key = keys.find(name);
+    if (key == keys.end())
+        return false;
+    HostPressKey(key->second, RunFrame);
+    std::printf("key %s\n", name.c_str());
+    return true;
+}
+
+bool StepType(const std::string& text)
+{
+    HostTypeText(text, RunFrame);
+    std::printf("type %s\n", text.c_str());
+    return true;
+}
+
+bool StepFonts(const std::string&)
+{
+    for (const std::string& line : HostFontConfigs())
+        std::printf("%s\n", line.c_str());
+    return true;
+}
+
+bool StepPng(const std::string& file)
+{
+    bool written = HostRenderInit(static_cast<int>(DisplayWidth), static_cast<int>(DisplayHeight));
+    RunFrame();
+    written = written && HostRenderPng(file);
+    std::printf("png %s %s\n", file.c_str(), written ? "ok" : "failed");
+    return true;
+}
+
+struct Step
+{
+    const char* name;
+    const char* argument;  // what follows "NAME=" in the step; nullptr for a bare NAME
+    bool (*run)(const std::string& argument);
+    const char* description;
+};
+
+const Step Steps[] = {
+    { "init", nullptr, StepInit, "ModInit: \"ModInit R\"" },
+    { "frames", "N", StepFrames, "N frames of the module: \"ModRender R\", R the frames' results or-ed" },
+    { "sleep", "MS", StepSleep, "waits MS milliseconds" },
+    { "uninit", nullptr, StepUninit, "ModUnInit: \"ModUnInit R\"" },
+    { "uninit-timed", nullptr, StepUninitTimed, "ModUnInit, timed: \"ModUnInit R took N ms\"" },
+    { "unload", nullptr, StepUnload, "unloads the module: \"unloaded\"" },
+    { "load", nullptr, StepLoad, "loads the module again after unload, into a fresh context: \"loaded\"" },
+    { "misfit", nullptr, StepMisfit, "makes the context one that the module does not fit (io.MouseDragThreshold -1): \"misfit\"" },
+    { "host-frames", "N", StepHostFrames, "N frames of the host's own window, without the module: \"host frames N\"" },
+    { "free-foreign", nullptr, StepFreeForeign, "hands the host's checked ImGui free a block from another heap: \"freed\"" },
+    { "dump", nullptr, StepDump,
+      "the overlay window (\"window X Y W H collapsed\"), its column offsets (\"columns O0 .. O9\") and its draw list quads (\"rect X0 Y0 X1 Y1 RRGGBBAA [glyph]\")" },
+    { "find", "TEXT", StepFind, "where the overlay drew TEXT: \"text TEXT X0 Y0 X1 Y1\" per place, or \"text TEXT none\"" },
+    { "click", "TEXT", StepClick, "clicks the centre of TEXT (three frames): \"click TEXT ok\" or \"click TEXT none\"" },
+    { "clickat", "X,Y", StepClickAt, "clicks there (three frames): \"clickat X,Y\"" },
+    { "slide", "TEXT:F", StepSlide,
+      "clicks the frame left of the label TEXT at fraction F of its width: \"slide TEXT ok\" or \"slide TEXT none\"" },
+    { "key", "NAME", StepKey, "presses Backspace, Delete, Enter, End or Home (two frames): \"key NAME\"" },
+    { "type", "TEXT", StepType, "types the characters (one frame): \"type TEXT\"" },
+    { "fonts", nullptr, StepFonts, "the atlas's font configurations, \"font I NAME size=.. merge=.. into=.. ranges=.. bytes=..\"" },
+    { "png", "FILE", StepPng, "runs one more frame and writes it as a PNG picture (not on Windows): \"png FILE ok\" or \"png FILE failed\"" },
+};
+
+// Runs `text` if it is NAME of a bare step or NAME=ARGUMENT of one that takes an argument;
+// false for anything else.
+bool RunStep(const std::string& text)
+{
+    for (const Step& step : Steps)
+    {
+        const std::string name(step.name);
+        if (!step.argument && text == name)
+            return step.run(std::string());
+        if (step.argument && text.compare(0, name.size() + 1, name + "=") == 0)
+            return step.run(text.substr(name.size() + 1));
+    }
+    return false;
+}
+
+const std::vector<std::string> DefaultSteps = { "init", "frames=3", "uninit", "unload" };
+
+void PrintUsage(std::FILE* stream, const char* program)
+{
+    std::fprintf(stream, "usage: %s MODULE [STEP...]\n", program);
+}
+
+void PrintHelp(const char* program)
+{
+    PrintUsage(stdout, program);
+    std::printf("Loads MODULE and runs the steps in order, printing one line per step or per finding.\n");
+    std::printf("Without steps:");
+    for (const std::string& step : DefaultSteps)
+        std::printf(" %s", step.c_str());
+    std::printf("\n\nsteps:\n");
+    for (const Step& step : Steps)
+    {
+        const std::string syntax = step.argument ? std::string(step.name) + "=" + step.argument : std::string(step.name);
+        std::printf("  %-14s %s\n", syntax.c_str(), step.description);
+    }
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args = HostConsoleArguments(argc, argv);
+    if (args.size() == 2 && args[1] == "--help")
+    {
+        PrintHelp(argv[0]);
+        return 0;
+    }
+    if (args.size() < 2)
+    {
+        PrintUsage(stderr, argv[0]);
+        return 2;
+    }
+    ModulePath = args[1];
+    std::vector<std::string> steps(args.begin() + 2, args.end());
+    if (steps.empty())
+        steps = DefaultSteps;
+
+    std::string error;
+    if (!HostLoadModule(args[1], &error))
+    {
+        std::fprintf(stderr, "cannot load %s: %s\n", args[1].c_str(), error.c_str());
+        return 1;
+    }
+    HostCreateContext(DisplayWidth, DisplayHeight);
+    // Square windows and outlines drawn without anti-aliasing come out as plain quads that dump
+    // can report, the same on every release.
+    HostUseComparableStyle();
+    for (const std::string& step : steps)
+    {
+        if (!RunStep(step))
+        {
+            std::fprintf(stderr, "unknown step %s\n", step.c_str());
+            if (ModuleInitialised)
+                HostModUnInit();
+            return 2;
+        }
+        std::fflush(stdout);
+    }
+    HostRenderShutdown();
+    // As the host does, ModUnInit comes before the unload even when the steps left it out: the
+    // module's worker must be stopped before its code goes away.
+    if (ModuleInitialised)
+        HostModUnInit();
+    HostUnloadModule();
+    HostDestroyContext();
+    return 0;
+}
