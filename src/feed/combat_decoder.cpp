@@ -69,7 +69,9 @@ void DecodeCombatMessage(const std::string& message, bool (*stop_requested)())
     }
 
     // The cells are read by the view's own reader, so the order, the maximum and the bars agree.
-    const bool plain_decimals = DecimalPointIsDot();
+    // Its quick path asks localeconv(), which is not safe off the host's thread; atof's reading is
+    // the same number.
+    const bool plain_decimals = false;
     const std::vector<ColumnSpec>& columns = MeterTable.columns;
     const size_t value_column = static_cast<size_t>(MeterTable.value_column);
     for (Json::Value& combatant : combatants)
