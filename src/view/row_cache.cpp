@@ -143,7 +143,7 @@ void MeasureRow(RowCache& cache, const MeterTableData& table, size_t k, bool pla
         const std::string& text = row[d];
         if (d == 1 && !show_name)
         {
-            cells[d] = { text.data(), ImVec2(0.0f, 0.0f) };
+            cells[d] = { text.data(), ImVec2(0.0f, 0.0f), TextInk() };
             continue;
         }
         cells[d] = MeasureCellText(text.data(), text.data() + text.size());
