@@ -5,6 +5,8 @@
 
 #include <imgui_internal.h>
 
+#include <cfloat>
+#include <cstring>
 #include <type_traits>
 
 namespace
@@ -50,6 +52,15 @@ const ImFontGlyph* FontGlyph(unsigned int c)
 {
     return ImGui::GetFontBaked()->FindGlyph(static_cast<ImWchar>(c));
 }
+// The glyphs loaded so far at the current size, and their scale.
+const ImVector<ImFontGlyph>& FontGlyphs()
+{
+    return ImGui::GetFontBaked()->Glyphs;
+}
+const void* FontIdentity()
+{
+    return ImGui::GetFontBaked();
+}
 float GlyphScale()
 {
     return ImGui::GetFontSize() / ImGui::GetFontBaked()->Size;
@@ -59,6 +70,14 @@ auto FontGlyph(unsigned int c) -> decltype(ImGui::GetFont()->FindGlyph(0))
 {
     return ImGui::GetFont()->FindGlyph(static_cast<ImWchar>(c));
 }
+auto FontGlyphs() -> const decltype(ImGui::GetFont()->Glyphs)&
+{
+    return ImGui::GetFont()->Glyphs;
+}
+const void* FontIdentity()
+{
+    return ImGui::GetFont();
+}
 float GlyphScale()
 {
     return ImGui::GetFontSize() / ImGui::GetFont()->FontSize;
@@ -66,48 +85,80 @@ float GlyphScale()
 #endif
 using Glyph = std::remove_cv_t<std::remove_pointer_t<decltype(FontGlyph(0))>>;
 
-void Include(TextInk& ink, float x, float y)
+bool OnGrid(float value)
 {
-    ink.min.x = ImMin(ink.min.x, x);
-    ink.min.y = ImMin(ink.min.y, y);
-    ink.max.x = ImMax(ink.max.x, x);
-    ink.max.y = ImMax(ink.max.y, y);
+    const float sixteenths = value * 16.0f;
+    return sixteenths > -1e9f && sixteenths < 1e9f && sixteenths == static_cast<float>(static_cast<int>(sixteenths));
+}
+
+// How far any glyph quad of the current font and size reaches from its pen, over all the glyphs
+// (from 1.92 those loaded so far), scaled; read again whenever the font, size or glyphs change.
+struct FontReach
+{
+    const void*  font = nullptr;
+    const void*  glyphs = nullptr;
+    int          count = -1;
+    float        scale = 0.0f;
+    float        left = 0.0f;          // the least X0, or 0
+    float        past_advance = 0.0f;  // the most X1 - advance
+    float        top = 0.0f;           // the least Y0, or 0
+    float        bottom = 0.0f;        // the most Y1, or 0
+    bool         forward = true;       // no advance is negative
+    bool         on_grid = true;       // every offset and advance a multiple of 1/16 pixel
+};
+FontReach Reach;
+
+const FontReach& CurrentFontReach()
+{
+    const auto& glyphs = FontGlyphs();
+    const float scale = GlyphScale();
+    if (Reach.font == FontIdentity() && Reach.glyphs == glyphs.Data && Reach.count == glyphs.Size && Reach.scale == scale)
+        return Reach;
+    Reach = FontReach();
+    Reach.font = FontIdentity();
+    Reach.glyphs = glyphs.Data;
+    Reach.count = glyphs.Size;
+    Reach.scale = scale;
+    Reach.past_advance = -FLT_MAX;
+    for (const Glyph& glyph : glyphs)
+    {
+        const float x0 = glyph.X0 * scale, x1 = glyph.X1 * scale, y0 = glyph.Y0 * scale, y1 = glyph.Y1 * scale;
+        const float advance = Advance(glyph, 0) * scale;
+        Reach.left = ImMin(Reach.left, x0);
+        Reach.past_advance = ImMax(Reach.past_advance, x1 - advance);
+        Reach.top = ImMin(Reach.top, y0);
+        Reach.bottom = ImMax(Reach.bottom, y1);
+        Reach.forward = Reach.forward && advance >= 0.0f;
+        Reach.on_grid = Reach.on_grid && OnGrid(x0) && OnGrid(x1) && OnGrid(y0) && OnGrid(y1) && OnGrid(advance);
+    }
+    return Reach;
 }
 } // namespace
 
-TextInk MeasureTextInk(const char* begin, const char* end)
+TextInk MeasureTextInk(const char* begin, const char* end, const ImVec2& size)
 {
-    // Every glyph counts, also blanks the drawing skips: a box too large only costs a fallback.
-    const float scale = GlyphScale();
+    const FontReach& font = CurrentFontReach();
     const float line_height = ImGui::GetFontSize();
-    float x = 0.0f, y = 0.0f;
-    TextInk ink{ ImVec2(0.0f, 0.0f), ImVec2(0.0f, line_height) };
-    for (const char* s = begin; s < end;)
-    {
-        unsigned int c = static_cast<unsigned char>(*s);
-        if (c < 0x80)
-            ++s;
-        else
-            s += ImTextCharFromUtf8(&c, s, end);
-        if (c == '\n')
-        {
-            x = 0.0f;
-            y += line_height;
-            Include(ink, x, y + line_height);
-            continue;
-        }
-        if (c == '\r')
-            continue;
-        const Glyph* glyph = FontGlyph(c);
-        if (!glyph)
-            continue;
-        Include(ink, x + glyph->X0 * scale, y + glyph->Y0 * scale);
-        Include(ink, x + glyph->X1 * scale, y + glyph->Y1 * scale);
-        x += Advance(*glyph, 0) * scale;
-        Include(ink, x, y);
-    }
     const ImVec2 offset = DisplayOffset(*ImGui::GetFont(), 0);
-    return { ImVec2(ink.min.x + offset.x, ink.min.y + offset.y), ImVec2(ink.max.x + offset.x, ink.max.y + offset.y) };
+    if (!font.forward || font.count <= 0)
+        return { ImVec2(-FLT_MAX, -FLT_MAX), ImVec2(FLT_MAX, FLT_MAX), false };
+    // The pens end at most at the measured width. Each quad ends at most past_advance beyond the
+    // next pen; the last glyph of a single line, where it is plain ASCII, by its own X1.
+    float right = size.x + font.past_advance;
+    const unsigned char last = static_cast<unsigned char>(end[-1]);
+    if (last >= 32 && last < 0x80 && std::memchr(begin, '\n', static_cast<size_t>(end - begin)) == nullptr)
+        if (const Glyph* glyph = FontGlyph(last))
+        {
+            const float scale = font.scale;
+            right = size.x - Advance(*glyph, 0) * scale + ImMax(glyph->X1 * scale, font.past_advance);
+        }
+    // Lines start a line height apart; the measured height counts them.
+    const float last_line = ImMax(0.0f, size.y - line_height);
+    TextInk ink{ ImVec2(font.left, font.top), ImVec2(right, last_line + ImMax(line_height, font.bottom)), false };
+    ink.on_grid = font.on_grid && OnGrid(offset.x) && OnGrid(offset.y) && OnGrid(line_height) && OnGrid(ink.max.x) && OnGrid(ink.max.y);
+    ink.min = ImVec2(ink.min.x + offset.x, ink.min.y + offset.y);
+    ink.max = ImVec2(ink.max.x + offset.x, ink.max.y + offset.y);
+    return ink;
 }
 
 ImVec4 TextClipRect(const ImDrawList* draw_list)

@@ -20,24 +20,39 @@ uint64_t ShadowCopyCount = 0;
 struct PlacedText
 {
     ImVec2 pos;
+    ImVec2 offset;  // what the alignment adds to the box's corner, before the corner wins
     ImVec4 fine_clip;
     bool   clipped;
 };
 
 PlacedText PlaceTextInBox(const ImVec2& box_min, const ImVec2& box_max, const ImVec2& size, const ImVec2& align)
 {
-    ImVec2 pos = box_min;
-    const bool need_clipping = (pos.x + size.x >= box_max.x) || (pos.y + size.y >= box_max.y);
+    PlacedText placed{ box_min, ImVec2(0.0f, 0.0f), ImVec4(box_min.x, box_min.y, box_max.x, box_max.y), false };
+    placed.clipped = (box_min.x + size.x >= box_max.x) || (box_min.y + size.y >= box_max.y);
     if (align.x > 0.0f)
-        pos.x = ImMax(pos.x, pos.x + (box_max.x - pos.x - size.x) * align.x);
+    {
+        placed.offset.x = (box_max.x - box_min.x - size.x) * align.x;
+        placed.pos.x = ImMax(box_min.x, box_min.x + placed.offset.x);
+    }
     if (align.y > 0.0f)
-        pos.y = ImMax(pos.y, pos.y + (box_max.y - pos.y - size.y) * align.y);
-    return { pos, ImVec4(box_min.x, box_min.y, box_max.x, box_max.y), need_clipping };
+    {
+        placed.offset.y = (box_max.y - box_min.y - size.y) * align.y;
+        placed.pos.y = ImMax(box_min.y, box_min.y + placed.offset.y);
+    }
+    return placed;
 }
 
 void AddPlacedText(ImDrawList* draw_list, const PlacedText& placed, const char* begin, const char* end, ImU32 color)
 {
     draw_list->AddText(nullptr, 0.0f, placed.pos, color, begin, end, 0.0f, placed.clipped ? &placed.fine_clip : nullptr);
+}
+
+// Multiples of 1/16 below 2^17 add and subtract without rounding: every coordinate the shadow's
+// layout computes from them is then the text's plus one, exactly.
+bool OnSixteenths(float value)
+{
+    const float sixteenths = value * 16.0f;
+    return sixteenths > -2097152.0f && sixteenths < 2097152.0f && sixteenths == static_cast<float>(static_cast<int>(sixteenths));
 }
 
 uint32_t FloatExponent(float value)
@@ -47,30 +62,37 @@ uint32_t FloatExponent(float value)
     return bits >> 23;
 }
 
-// Every coordinate the shadow's layout computes is the text's plus one, exactly, when all of them
-// lie in one [2^k, 2^(k+1)) with k below 22: one is then an even multiple of the floats' spacing
-// there, so rounding to nearest even gives the same result before and after the move. Positions
-// of 1 and more also keep the pen's truncation to whole pixels in step.
+// Otherwise the move is still exact where all of the coordinates lie in one [2^k, 2^(k+1)) with k
+// below 22: one is then an even multiple of the floats' spacing there, so rounding to nearest even
+// gives the same result before and after the move.
 bool MoveIsExact(float low, float high)
 {
     return low >= 1.0f && high < 4194304.0f && FloatExponent(low) == FloatExponent(high);
 }
 
-// Whether the text's quads are the shadow's (placed at shadow.pos) moved by (-1, -1): the boxes,
-// the pens and the quads of both lie where the move is exact, and the quads of both lie inside
+// Whether the text's quads are the shadow's (placed at shadow.pos) moved by (-1, -1): the move is
+// exact for the boxes, the pens and the quads of both, and the quads and lines of both lie inside
 // the draw list's clip rectangle, so that it culls or cuts nothing of either (a fine clip
-// rectangle is the box, which moves with the text).
+// rectangle is the box, which moves with the text). Positions of 0 and more also keep the pen's
+// truncation to whole pixels in step.
 bool TextIsMovedShadow(const ImDrawList* draw_list, const ImVec2& p, float width, float height, const PlacedText& shadow,
                        const MeasuredCellText& text)
 {
-    // The pen starts up to a pixel left of and above the position; the ink was summed from zero,
-    // which rounds a little differently than from the position.
-    constexpr float Slack = 0.125f;
-    const ImVec2 ink_min(shadow.pos.x - 1.0f + text.ink.min.x - Slack - 1.0f, shadow.pos.y - 1.0f + text.ink.min.y - Slack - 1.0f);
-    const ImVec2 ink_max(shadow.pos.x + text.ink.max.x + Slack, shadow.pos.y + text.ink.max.y + Slack);
+    const bool on_grid = text.ink.on_grid && OnSixteenths(p.x) && OnSixteenths(p.y) && OnSixteenths(width) &&
+                         OnSixteenths(height) && OnSixteenths(shadow.offset.x) && OnSixteenths(shadow.offset.y) &&
+                         OnSixteenths(text.size.x) && OnSixteenths(text.size.y) && OnSixteenths(text.ink.min.x) &&
+                         OnSixteenths(text.ink.max.x) && OnSixteenths(text.ink.min.y) && OnSixteenths(text.ink.max.y);
+    // The pen starts up to a pixel left of and above the position; off the grid the ink, summed
+    // from zero, rounds a little differently than from the position.
+    const float slack = on_grid ? 0.0f : 0.125f;
+    const ImVec2 ink_min(shadow.pos.x - 2.0f + text.ink.min.x - slack, shadow.pos.y - 2.0f + text.ink.min.y - slack);
+    const ImVec2 ink_max(shadow.pos.x + text.ink.max.x + slack, shadow.pos.y + text.ink.max.y + slack);
     const ImVec4 clip = TextClipRect(draw_list);
-    if (ink_min.x < clip.x || ink_min.y < clip.y || ink_max.x > clip.z || ink_max.y > clip.w)
+    if (shadow.pos.x < 1.0f || shadow.pos.y < 1.0f || ink_min.x < clip.x || ink_min.y < clip.y || ink_max.x > clip.z ||
+        ink_max.y > clip.w)
         return false;
+    if (on_grid)
+        return true;
     const float low_x = ImMin(ImMin(p.x, p.x + width), ink_min.x);
     const float low_y = ImMin(ImMin(p.y, p.y + height), ink_min.y);
     const float high_x = ImMax(ImMax(p.x + 1.0f, p.x + width + 1.0f), ImMax(ink_max.x, shadow.pos.x + text.size.x));
@@ -91,7 +113,7 @@ MeasuredCellText MeasureCellText(const char* begin, const char* end)
     if (display_end == begin)
         return { begin, ImVec2(0.0f, 0.0f), TextInk() };
     const ImVec2 size = ImGui::CalcTextSize(begin, display_end, false);
-    return { display_end, size, MeasureTextInk(begin, display_end) };
+    return { display_end, size, MeasureTextInk(begin, display_end, size) };
 }
 
 void DrawMeasuredCellText(const ImVec2& p, float width, float height, const char* begin, const MeasuredCellText& text,
