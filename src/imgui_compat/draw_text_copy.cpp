@@ -6,6 +6,7 @@
 #include <imgui_internal.h>
 
 #include <cfloat>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -85,10 +86,12 @@ float GlyphScale()
 #endif
 using Glyph = std::remove_cv_t<std::remove_pointer_t<decltype(FontGlyph(0))>>;
 
+// Multiples of 1/16 below 2^17 in size: sums of a few of them need no more than the 24 bits of a
+// float's significand, so they are exact.
 bool OnGrid(float value)
 {
     const float sixteenths = value * 16.0f;
-    return sixteenths > -1e9f && sixteenths < 1e9f && sixteenths == static_cast<float>(static_cast<int>(sixteenths));
+    return sixteenths > -2097152.0f && sixteenths < 2097152.0f && sixteenths == static_cast<float>(static_cast<int>(sixteenths));
 }
 
 // How far any glyph quad of the current font and size reaches from its pen, over all the glyphs
@@ -99,12 +102,13 @@ struct FontReach
     const void*  glyphs = nullptr;
     int          count = -1;
     float        scale = 0.0f;
+    ImVec2       offset;
     float        left = 0.0f;          // the least X0, or 0
     float        past_advance = 0.0f;  // the most X1 - advance
     float        top = 0.0f;           // the least Y0, or 0
     float        bottom = 0.0f;        // the most Y1, or 0
     bool         forward = true;       // no advance is negative
-    bool         on_grid = true;       // every offset and advance a multiple of 1/16 pixel
+    bool         on_grid = true;       // every offset and advance, the display offset and the line height multiples of 1/16 pixel
 };
 FontReach Reach;
 
@@ -112,14 +116,18 @@ const FontReach& CurrentFontReach()
 {
     const auto& glyphs = FontGlyphs();
     const float scale = GlyphScale();
-    if (Reach.font == FontIdentity() && Reach.glyphs == glyphs.Data && Reach.count == glyphs.Size && Reach.scale == scale)
+    const ImVec2 offset = DisplayOffset(*ImGui::GetFont(), 0);
+    if (Reach.font == FontIdentity() && Reach.glyphs == glyphs.Data && Reach.count == glyphs.Size && Reach.scale == scale &&
+        Reach.offset.x == offset.x && Reach.offset.y == offset.y)
         return Reach;
     Reach = FontReach();
     Reach.font = FontIdentity();
     Reach.glyphs = glyphs.Data;
     Reach.count = glyphs.Size;
     Reach.scale = scale;
+    Reach.offset = offset;
     Reach.past_advance = -FLT_MAX;
+    Reach.on_grid = OnGrid(offset.x) && OnGrid(offset.y) && OnGrid(ImGui::GetFontSize());
     for (const Glyph& glyph : glyphs)
     {
         const float x0 = glyph.X0 * scale, x1 = glyph.X1 * scale, y0 = glyph.Y0 * scale, y1 = glyph.Y1 * scale;
@@ -135,18 +143,18 @@ const FontReach& CurrentFontReach()
 }
 } // namespace
 
-TextInk MeasureTextInk(const char* begin, const char* end, const ImVec2& size)
+TextInk MeasureTextInk(const char* end, const ImVec2& size)
 {
     const FontReach& font = CurrentFontReach();
     const float line_height = ImGui::GetFontSize();
-    const ImVec2 offset = DisplayOffset(*ImGui::GetFont(), 0);
+    const ImVec2 offset = font.offset;
     if (!font.forward || font.count <= 0)
         return { ImVec2(-FLT_MAX, -FLT_MAX), ImVec2(FLT_MAX, FLT_MAX), false };
     // The pens end at most at the measured width. Each quad ends at most past_advance beyond the
     // next pen; the last glyph of a single line, where it is plain ASCII, by its own X1.
     float right = size.x + font.past_advance;
     const unsigned char last = static_cast<unsigned char>(end[-1]);
-    if (last >= 32 && last < 0x80 && std::memchr(begin, '\n', static_cast<size_t>(end - begin)) == nullptr)
+    if (last >= 32 && last < 0x80 && size.y <= line_height)
         if (const Glyph* glyph = FontGlyph(last))
         {
             const float scale = font.scale;
@@ -155,7 +163,7 @@ TextInk MeasureTextInk(const char* begin, const char* end, const ImVec2& size)
     // Lines start a line height apart; the measured height counts them.
     const float last_line = ImMax(0.0f, size.y - line_height);
     TextInk ink{ ImVec2(font.left, font.top), ImVec2(right, last_line + ImMax(line_height, font.bottom)), false };
-    ink.on_grid = font.on_grid && OnGrid(offset.x) && OnGrid(offset.y) && OnGrid(line_height) && OnGrid(ink.max.x) && OnGrid(ink.max.y);
+    ink.on_grid = font.on_grid && OnGrid(size.x) && OnGrid(size.y) && OnGrid(ink.max.x);
     ink.min = ImVec2(ink.min.x + offset.x, ink.min.y + offset.y);
     ink.max = ImVec2(ink.max.x + offset.x, ink.max.y + offset.y);
     return ink;
@@ -176,7 +184,7 @@ TextDrawMark MarkTextDraw(const ImDrawList* draw_list)
                        nullptr, nullptr, 0 };
 #if QUMO_IMGUI_VERSION_NUM >= 19200
     const ImFontBaked* baked = ImGui::GetFontBaked();
-    mark.texture = ImGui::GetIO().Fonts->TexData;
+    mark.texture = ImGui::GetFont()->ContainerAtlas->TexData;
     mark.baked = baked;
     mark.glyphs = baked->Glyphs.Size;
 #endif
@@ -208,15 +216,31 @@ bool AppendMovedTextCopy(ImDrawList* draw_list, const TextDrawMark& mark, int te
     draw_list->PrimReserve(index_count, vertex_count);  // may move the buffers: the source is read after it
     const ImDrawVert* source = draw_list->VtxBuffer.Data + mark.vertices;
     ImDrawVert* vertex = draw_list->_VtxWritePtr;
+    std::memcpy(vertex, source, sizeof(ImDrawVert) * static_cast<size_t>(vertex_count));
+    const float dx = shift.x, dy = shift.y;
     for (int i = 0; i < vertex_count; ++i)
     {
-        vertex[i].pos = ImVec2(source[i].pos.x + shift.x, source[i].pos.y + shift.y);
-        vertex[i].uv = source[i].uv;
-        vertex[i].col = source[i].col == from ? to : to_untinted;
+        vertex[i].pos.x += dx;
+        vertex[i].pos.y += dy;
+        vertex[i].col = vertex[i].col == from ? to : to_untinted;
     }
+    // The indices several to a 64-bit word: none passes the index type's range (checked above for
+    // 16-bit ones), so no sum carries into the next.
     const ImDrawIdx* source_index = draw_list->IdxBuffer.Data + mark.indices;
     ImDrawIdx* index = draw_list->_IdxWritePtr;
-    for (int i = 0; i < index_count; ++i)
+    constexpr int PerWord = static_cast<int>(sizeof(uint64_t) / sizeof(ImDrawIdx));
+    uint64_t lanes = 0;
+    for (int lane = 0; lane < PerWord; ++lane)
+        lanes = (lanes << (8 * sizeof(ImDrawIdx))) | static_cast<uint64_t>(vertex_count);
+    int i = 0;
+    for (; i + PerWord <= index_count; i += PerWord)
+    {
+        uint64_t word;
+        std::memcpy(&word, source_index + i, sizeof(word));
+        word += lanes;
+        std::memcpy(index + i, &word, sizeof(word));
+    }
+    for (; i < index_count; ++i)
         index[i] = static_cast<ImDrawIdx>(source_index[i] + vertex_count);
     draw_list->_VtxWritePtr += vertex_count;
     draw_list->_IdxWritePtr += index_count;

@@ -4,17 +4,18 @@
 
 #include <imgui.h>
 
-// Where the glyph quads of a text measured `size` (at the current font and size, not empty) can
-// reach, and the tops of its lines, when the text drawing's pen starts at (0, 0), the font's
-// display offset included; and whether every glyph offset and advance of the font, scaled, and
-// the display offset are multiples of 1/16 pixel, so that the drawing adds them without rounding.
+// Where the glyph quads of a text measured `size` (at the current font and size, not empty, ending
+// at `end`) can reach, and the tops of its lines, when the text drawing's pen starts at (0, 0),
+// the font's display offset included; and whether every glyph offset and advance of the font,
+// scaled, the display offset and the size are multiples of 1/16 pixel, so that the drawing adds
+// them without rounding.
 // From 1.92 the text's glyphs must be loaded already (as measuring its size loads them).
 struct TextInk
 {
     ImVec2 min, max;
     bool   on_grid;
 };
-TextInk MeasureTextInk(const char* begin, const char* end, const ImVec2& size);
+TextInk MeasureTextInk(const char* end, const ImVec2& size);
 
 // The clip rectangle the draw list's text drawing intersects a fine clip rectangle with.
 ImVec4 TextClipRect(const ImDrawList* draw_list);

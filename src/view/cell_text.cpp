@@ -79,9 +79,7 @@ bool TextIsMovedShadow(const ImDrawList* draw_list, const ImVec2& p, float width
                        const MeasuredCellText& text)
 {
     const bool on_grid = text.ink.on_grid && OnSixteenths(p.x) && OnSixteenths(p.y) && OnSixteenths(width) &&
-                         OnSixteenths(height) && OnSixteenths(shadow.offset.x) && OnSixteenths(shadow.offset.y) &&
-                         OnSixteenths(text.size.x) && OnSixteenths(text.size.y) && OnSixteenths(text.ink.min.x) &&
-                         OnSixteenths(text.ink.max.x) && OnSixteenths(text.ink.min.y) && OnSixteenths(text.ink.max.y);
+                         OnSixteenths(height) && OnSixteenths(shadow.offset.x) && OnSixteenths(shadow.offset.y);
     // The pen starts up to a pixel left of and above the position; off the grid the ink, summed
     // from zero, rounds a little differently than from the position.
     const float slack = on_grid ? 0.0f : 0.125f;
@@ -113,7 +111,7 @@ MeasuredCellText MeasureCellText(const char* begin, const char* end)
     if (display_end == begin)
         return { begin, ImVec2(0.0f, 0.0f), TextInk() };
     const ImVec2 size = ImGui::CalcTextSize(begin, display_end, false);
-    return { display_end, size, MeasureTextInk(begin, display_end, size) };
+    return { display_end, size, MeasureTextInk(display_end, size) };
 }
 
 void DrawMeasuredCellText(const ImVec2& p, float width, float height, const char* begin, const MeasuredCellText& text,
