@@ -48,26 +48,12 @@ void AddPlacedText(ImDrawList* draw_list, const PlacedText& placed, const char* 
 }
 
 // Multiples of 1/16 below 2^17 add and subtract without rounding: every coordinate the shadow's
-// layout computes from them is then the text's plus one, exactly.
+// layout computes from them is then the text's plus one, exactly. Otherwise the move must keep
+// every coordinate in its power of two (see WholePixelMovesAreExact).
 bool OnSixteenths(float value)
 {
     const float sixteenths = value * 16.0f;
     return sixteenths > -2097152.0f && sixteenths < 2097152.0f && sixteenths == static_cast<float>(static_cast<int>(sixteenths));
-}
-
-uint32_t FloatExponent(float value)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof(bits));
-    return bits >> 23;
-}
-
-// Otherwise the move is still exact where all of the coordinates lie in one [2^k, 2^(k+1)) with k
-// below 22: one is then an even multiple of the floats' spacing there, so rounding to nearest even
-// gives the same result before and after the move.
-bool MoveIsExact(float low, float high)
-{
-    return low >= 1.0f && high < 4194304.0f && FloatExponent(low) == FloatExponent(high);
 }
 
 // Whether the text's quads are the shadow's (placed at shadow.pos) moved by (-1, -1): the move is
@@ -95,7 +81,7 @@ bool TextIsMovedShadow(const ImDrawList* draw_list, const ImVec2& p, float width
     const float low_y = ImMin(ImMin(p.y, p.y + height), ink_min.y);
     const float high_x = ImMax(ImMax(p.x + 1.0f, p.x + width + 1.0f), ImMax(ink_max.x, shadow.pos.x + text.size.x));
     const float high_y = ImMax(ImMax(p.y + 1.0f, p.y + height + 1.0f), ImMax(ink_max.y, shadow.pos.y + text.size.y));
-    return MoveIsExact(low_x, high_x) && MoveIsExact(low_y, high_y);
+    return WholePixelMovesAreExact(low_x, high_x) && WholePixelMovesAreExact(low_y, high_y);
 }
 } // namespace
 
@@ -157,4 +143,12 @@ void SetShadowCopies(bool enabled)
 uint64_t ShadowCopiesMade()
 {
     return ShadowCopyCount;
+}
+
+bool WholePixelMovesAreExact(float low, float high)
+{
+    uint32_t low_bits, high_bits;
+    std::memcpy(&low_bits, &low, sizeof(low_bits));
+    std::memcpy(&high_bits, &high, sizeof(high_bits));
+    return low >= 1.0f && high < 4194304.0f && (low_bits >> 23) == (high_bits >> 23);
 }

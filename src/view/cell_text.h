@@ -41,3 +41,9 @@ void DrawMeasuredCellText(const ImVec2& p, float width, float height, const char
 void SetShadowCopies(bool enabled);
 // How many texts were drawn from their shadows' quads so far, for the tests and the benchmark.
 uint64_t ShadowCopiesMade();
+
+// Whether moving any float of [low, high] by a whole number of pixels to another of [low, high]
+// is exact for every sum and difference computed from it: all of them lie in one [2^k, 2^(k+1))
+// with k below 22, where a whole number is an even multiple of the floats' spacing, so rounding
+// to nearest even gives the same result before and after the move.
+bool WholePixelMovesAreExact(float low, float high);

@@ -116,6 +116,7 @@ void RebuildRowCache(RowCache& cache, const MeterTableData& table, int32_t shown
 {
     ++cache.rebuilds;
     cache.recorded = false;
+    cache.extent_known = false;
     cache.shown = shown;
     cache.colors.assign(ColorMap.begin(), ColorMap.end());
     // Assigned over the last table's copies, whose strings and rows keep their storage.
@@ -189,7 +190,34 @@ void CopyBytes(void* destination, const void* source, size_t size)
     std::memcpy(to, from, size);
 }
 
-void ReplayRows(const RowCache& cache, ImDrawList* draw_list)
+bool RowsMovedByWholePixels(RowCache& cache, const RowsPlace& place, float reach, ImVec2& shift)
+{
+    const RowsPlace& old = cache.place;
+    shift = ImVec2(place.base.x - old.base.x, place.base.y - old.base.y);
+    if (shift.x != static_cast<float>(static_cast<int>(shift.x)) || shift.y != static_cast<float>(static_cast<int>(shift.y)))
+        return false;
+    const ImVec4* clips[][2] = { { &old.window_clip, &place.window_clip }, { &old.list_clip, &place.list_clip } };
+    for (const auto& clip : clips)
+        if (clip[1]->x != clip[0]->x + shift.x || clip[1]->y != clip[0]->y + shift.y || clip[1]->z != clip[0]->z + shift.x ||
+            clip[1]->w != clip[0]->w + shift.y)
+            return false;
+    if (!cache.extent_known)
+    {
+        ImVec4 extent = old.window_clip;
+        for (const ImVec4* clip : { &old.window_clip, &old.list_clip })
+            extent = ImVec4(ImMin(extent.x, clip->x), ImMin(extent.y, clip->y), ImMax(extent.z, clip->z), ImMax(extent.w, clip->w));
+        for (const ImDrawVert& vertex : cache.vertices)
+            extent = ImVec4(ImMin(extent.x, vertex.pos.x), ImMin(extent.y, vertex.pos.y), ImMax(extent.z, vertex.pos.x),
+                            ImMax(extent.w, vertex.pos.y));
+        cache.extent = extent;
+        cache.extent_known = true;
+    }
+    const ImVec4& e = cache.extent;
+    return WholePixelMovesAreExact(ImMin(e.x, e.x + shift.x) - reach, ImMax(e.z, e.z + shift.x) + reach) &&
+           WholePixelMovesAreExact(ImMin(e.y, e.y + shift.y) - reach, ImMax(e.w, e.w + shift.y) + reach);
+}
+
+void ReplayRows(const RowCache& cache, ImDrawList* draw_list, const ImVec2& shift)
 {
     const int vertex_count = static_cast<int>(cache.vertices.size());
     const int index_count = static_cast<int>(cache.indices.size());
@@ -198,6 +226,12 @@ void ReplayRows(const RowCache& cache, ImDrawList* draw_list)
     draw_list->PrimReserve(index_count, vertex_count);
     const unsigned int base = draw_list->_VtxCurrentIdx;
     CopyBytes(draw_list->_VtxWritePtr, cache.vertices.data(), sizeof(ImDrawVert) * vertex_count);
+    if (shift.x != 0.0f || shift.y != 0.0f)
+        for (int i = 0; i < vertex_count; ++i)
+        {
+            draw_list->_VtxWritePtr[i].pos.x += shift.x;
+            draw_list->_VtxWritePtr[i].pos.y += shift.y;
+        }
     if (base == cache.block_base)
         CopyBytes(draw_list->_IdxWritePtr, cache.indices.data(), sizeof(ImDrawIdx) * index_count);
     else

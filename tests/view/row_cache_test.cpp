@@ -59,6 +59,12 @@ struct Step
 
 void Nothing() {}
 
+void MoveAndSize(const ImVec2& pos, const ImVec2& size)
+{
+    ImGui::SetWindowPos(OverlayWindowTitle, pos);
+    ImGui::SetWindowSize(OverlayWindowTitle, size);
+}
+
 void SetScroll(float y)
 {
     ImGui::Begin(OverlayWindowTitle);
@@ -85,6 +91,10 @@ std::vector<Step> Script()
         { "resized", Nothing, [] { ImGui::SetWindowSize(OverlayWindowTitle, ImVec2(340.0f, 260.0f)); }, 3 },
         { "scrolled", Nothing, [] { SetScroll(57.0f); }, 3 },
         { "scrolled back", Nothing, [] { SetScroll(0.0f); }, 3 },
+        // Rows within x 512-1023 and y 256-511, then moved by whole pixels within them, then across 512.
+        { "placed within powers of two", Nothing, [] { MoveAndSize(ImVec2(530.0f, 270.0f), ImVec2(340.0f, 200.0f)); }, 3 },
+        { "moved by whole pixels", Nothing, [] { MoveAndSize(ImVec2(560.0f, 262.0f), ImVec2(340.0f, 200.0f)); }, 3 },
+        { "moved across a power of two", Nothing, [] { MoveAndSize(ImVec2(490.0f, 262.0f), ImVec2(340.0f, 200.0f)); }, 3 },
         { "new table", [] { Publish(24, 2); }, Nothing, 3 },
         { "same table republished", [] { Publish(24, 2); }, Nothing, 3 },
         // Texts of the same length, written into the strings the cache was built from.
@@ -126,6 +136,7 @@ struct ScriptRun
 {
     std::vector<std::string> frames;      // the draw data of each frame
     std::vector<const char*> step_names;  // the step each frame belongs to
+    std::vector<uint64_t>    moved_replays;  // the row cache's count after each frame
     ImVec2                   atlas_before_growth, atlas_after_growth;
 };
 
@@ -150,6 +161,7 @@ ScriptRun RunScript(bool caching)
             RenderHeadlessFrame();
             run.frames.push_back(FrameDrawBytes());
             run.step_names.push_back(step.name);
+            run.moved_replays.push_back(CurrentRowCache().moved_replays);
         }
         if (growth)
             run.atlas_after_growth = AtlasTextureSize();
@@ -198,6 +210,24 @@ TEST_F(RowCacheRun, DrawsEveryFrameAsTheRowsDrawnAfresh)
     // The run exercised both paths: most steps end in replayed frames, and each change rebuilds.
     EXPECT_GE(cache.replays, 20u);
     EXPECT_GE(cache.rebuilds, 10u);
+    // A move by whole pixels within powers of two replays the rows moved; one across 512 draws them.
+    // A move shows from the frame after the one that made it.
+    const auto moved_replays_in = [&](const char* name) {
+        uint64_t before = 0, last = 0;
+        bool seen = false;
+        for (size_t frame = 0; frame < cached.frames.size(); ++frame)
+        {
+            if (std::strcmp(cached.step_names[frame], name) != 0)
+                continue;
+            if (!seen)
+                before = frame > 0 ? cached.moved_replays[frame - 1] : 0;
+            seen = true;
+            last = cached.moved_replays[frame];
+        }
+        return last - before;
+    };
+    EXPECT_GE(moved_replays_in("moved by whole pixels"), 2u);
+    EXPECT_LE(moved_replays_in("moved across a power of two"), 1u);  // its first frame is still in place
     if (AtlasGrowsWithGlyphs())
     {
         EXPECT_GT(cached.atlas_after_growth.x * cached.atlas_after_growth.y,
