@@ -48,40 +48,41 @@ ImU32 UntintedColor(ImU32 color, const Glyph*, long)
     return color;
 }
 
+// The context's current font, read directly: these run for every cell text.
 #if QUMO_IMGUI_VERSION_NUM >= 19200
 const ImFontGlyph* FontGlyph(unsigned int c)
 {
-    return ImGui::GetFontBaked()->FindGlyph(static_cast<ImWchar>(c));
+    return GImGui->FontBaked->FindGlyph(static_cast<ImWchar>(c));
 }
 // The glyphs loaded so far at the current size, and their scale.
 const ImVector<ImFontGlyph>& FontGlyphs()
 {
-    return ImGui::GetFontBaked()->Glyphs;
+    return GImGui->FontBaked->Glyphs;
 }
 const void* FontIdentity()
 {
-    return ImGui::GetFontBaked();
+    return GImGui->FontBaked;
 }
 float GlyphScale()
 {
-    return ImGui::GetFontSize() / ImGui::GetFontBaked()->Size;
+    return GImGui->FontSize / GImGui->FontBaked->Size;
 }
 #else
-auto FontGlyph(unsigned int c) -> decltype(ImGui::GetFont()->FindGlyph(0))
+auto FontGlyph(unsigned int c) -> decltype(GImGui->Font->FindGlyph(0))
 {
-    return ImGui::GetFont()->FindGlyph(static_cast<ImWchar>(c));
+    return GImGui->Font->FindGlyph(static_cast<ImWchar>(c));
 }
-auto FontGlyphs() -> const decltype(ImGui::GetFont()->Glyphs)&
+auto FontGlyphs() -> const decltype(GImGui->Font->Glyphs)&
 {
-    return ImGui::GetFont()->Glyphs;
+    return GImGui->Font->Glyphs;
 }
 const void* FontIdentity()
 {
-    return ImGui::GetFont();
+    return GImGui->Font;
 }
 float GlyphScale()
 {
-    return ImGui::GetFontSize() / ImGui::GetFont()->FontSize;
+    return GImGui->FontSize / GImGui->Font->FontSize;
 }
 #endif
 using Glyph = std::remove_cv_t<std::remove_pointer_t<decltype(FontGlyph(0))>>;
@@ -116,7 +117,7 @@ const FontReach& CurrentFontReach()
 {
     const auto& glyphs = FontGlyphs();
     const float scale = GlyphScale();
-    const ImVec2 offset = DisplayOffset(*ImGui::GetFont(), 0);
+    const ImVec2 offset = DisplayOffset(*GImGui->Font, 0);
     if (Reach.font == FontIdentity() && Reach.glyphs == glyphs.Data && Reach.count == glyphs.Size && Reach.scale == scale &&
         Reach.offset.x == offset.x && Reach.offset.y == offset.y)
         return Reach;
@@ -127,7 +128,7 @@ const FontReach& CurrentFontReach()
     Reach.scale = scale;
     Reach.offset = offset;
     Reach.past_advance = -FLT_MAX;
-    Reach.on_grid = OnGrid(offset.x) && OnGrid(offset.y) && OnGrid(ImGui::GetFontSize());
+    Reach.on_grid = OnGrid(offset.x) && OnGrid(offset.y) && OnGrid(GImGui->FontSize);
     for (const Glyph& glyph : glyphs)
     {
         const float x0 = glyph.X0 * scale, x1 = glyph.X1 * scale, y0 = glyph.Y0 * scale, y1 = glyph.Y1 * scale;
@@ -146,7 +147,7 @@ const FontReach& CurrentFontReach()
 TextInk MeasureTextInk(const char* end, const ImVec2& size)
 {
     const FontReach& font = CurrentFontReach();
-    const float line_height = ImGui::GetFontSize();
+    const float line_height = GImGui->FontSize;
     const ImVec2 offset = font.offset;
     if (!font.forward || font.count <= 0)
         return { ImVec2(-FLT_MAX, -FLT_MAX), ImVec2(FLT_MAX, FLT_MAX), false };
