@@ -185,7 +185,7 @@ TextDrawMark MarkTextDraw(const ImDrawList* draw_list)
                        nullptr, nullptr, 0 };
 #if QUMO_IMGUI_VERSION_NUM >= 19200
     const ImFontBaked* baked = ImGui::GetFontBaked();
-    mark.texture = ImGui::GetFont()->ContainerAtlas->TexData;
+    mark.texture = draw_list->_Data->FontAtlas->TexData;  // the atlas the draw list draws text from
     mark.baked = baked;
     mark.glyphs = baked->Glyphs.Size;
 #endif
