@@ -9,6 +9,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -194,7 +195,8 @@ bool RowsMovedByWholePixels(RowCache& cache, const RowsPlace& place, float reach
 {
     const RowsPlace& old = cache.place;
     shift = ImVec2(place.base.x - old.base.x, place.base.y - old.base.y);
-    if (shift.x != static_cast<float>(static_cast<int>(shift.x)) || shift.y != static_cast<float>(static_cast<int>(shift.y)))
+    const auto whole = [](float value) { return std::fabs(value) < 4194304.0f && value == static_cast<float>(static_cast<int>(value)); };
+    if (!whole(shift.x) || !whole(shift.y))
         return false;
     const ImVec4* clips[][2] = { { &old.window_clip, &place.window_clip }, { &old.list_clip, &place.list_clip } };
     for (const auto& clip : clips)
