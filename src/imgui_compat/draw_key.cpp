@@ -125,14 +125,11 @@ void AppendDrawListKey(std::vector<uint32_t>& key, const ImDrawList* draw_list)
     const ImTextureID texture = draw_list->_TextureIdStack.Size > 0 ? draw_list->_TextureIdStack.back() : ImTextureID();
     AppendTextureId(key, texture);
 #endif
-    if (draw_list->_ClipRectStack.Size > 0)
-    {
-        const ImVec4& clip = draw_list->_ClipRectStack.back();
-        AppendFloat(key, clip.x);
-        AppendFloat(key, clip.y);
-        AppendFloat(key, clip.z);
-        AppendFloat(key, clip.w);
-    }
     AppendFloat(key, style.CurveTessellationTol);
     AppendFloat(key, CircleError(style, 0));
+}
+
+ImVec4 DrawListClipRect(const ImDrawList* draw_list)
+{
+    return draw_list->_ClipRectStack.Size > 0 ? draw_list->_ClipRectStack.back() : ImVec4(0.0f, 0.0f, 0.0f, 0.0f);
 }

@@ -17,6 +17,9 @@ void AppendFontKey(std::vector<uint32_t>& key);
 // and a glyph not loaded yet is keyed as such, not loaded by the look-up.
 void AppendGlyphKey(std::vector<uint32_t>& key, unsigned int c);
 
-// Appends what shapes and text added to `draw_list` next depend on: its anti-aliasing flags and
-// fringe, its current texture and clip rectangle, and the style's curve and circle tessellation.
+// Appends what shapes and text added to `draw_list` next depend on besides their places and its
+// clip rectangle: its anti-aliasing flags and fringe, its current texture, and the style's curve
+// and circle tessellation.
 void AppendDrawListKey(std::vector<uint32_t>& key, const ImDrawList* draw_list);
+// The draw list's current clip rectangle, which moves with the window.
+ImVec4 DrawListClipRect(const ImDrawList* draw_list);

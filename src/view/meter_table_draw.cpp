@@ -230,13 +230,13 @@ void DrawCachedRow(const MeterTableData& table, RowCache& cache, size_t k, const
     MoveCursorPastCells(places, shown, margin, y);
 }
 
-// What the rows' drawing reads besides the cached table: the window's place, scroll and clip, the
+// What the rows' drawing reads besides the cached table and their place (see RowsPlace): the
 // widths, the style, the font and atlas, and the draw list's state.
-void DrawKey(std::vector<uint32_t>& key, const MeterTableData& table, const RowStyle& style, const CellPlaces& places,
-             const ImRect& clip, int32_t shown, int32_t available, float margin, int32_t top)
+void DrawKey(std::vector<uint32_t>& key, const MeterTableData& table, const RowStyle& style, int32_t shown, int32_t available,
+             float margin, int32_t top)
 {
     key.clear();
-    const float values[] = { places.base.x, places.base.y, margin, style.rounding, clip.Min.x, clip.Min.y, clip.Max.x, clip.Max.y };
+    const float values[] = { margin, style.rounding };
     for (float value : values)
     {
         uint32_t bits;
@@ -288,12 +288,20 @@ void DrawRows(MeterTableData& table, int32_t shown, int32_t available, float mar
     }
     if (fresh)
         RebuildRowCache(cache, table, shown, cells_read, plain_decimals);
-    DrawKey(draw_key, table, style, places, clip, shown, available, margin, top);
+    DrawKey(draw_key, table, style, shown, available, margin, top);
     // With 16-bit indices a draw list that fills up starts a new command part-way through the rows;
     // a replay, appended in one piece, would start it before them, so those frames are drawn.
     ImDrawList* draw_list = style.draw_list;
     const bool fits = sizeof(ImDrawIdx) > 2 || draw_list->_VtxCurrentIdx + cache.vertices.size() < (1u << 16);
-    const bool replay = cache.recorded && fits && draw_key == cache.draw_key;
+    const RowsPlace place{ places.base, ImVec4(clip.Min.x, clip.Min.y, clip.Max.x, clip.Max.y), DrawListClipRect(draw_list) };
+    ImVec2 shift(0.0f, 0.0f);
+    bool replay = cache.recorded && fits && draw_key == cache.draw_key;
+    if (replay && std::memcmp(&place, &cache.place, sizeof(place)) != 0)
+    {
+        // Glyphs beyond the clip rectangle and pens past a cut text are computed but not kept.
+        replay = RowsMovedByWholePixels(cache, place, ImGui::GetFontSize() + 2.0f, shift);
+        cache.moved_replays += replay ? 1 : 0;
+    }
 
     const int vertices_before = draw_list->VtxBuffer.Size, indices_before = draw_list->IdxBuffer.Size;
     const int commands_before = draw_list->CmdBuffer.Size;
@@ -316,7 +324,7 @@ void DrawRows(MeterTableData& table, int32_t shown, int32_t available, float mar
     if (replay)
     {
         ++cache.replays;
-        ReplayRows(cache, draw_list);
+        ReplayRows(cache, draw_list, shift);
         return;
     }
 
@@ -329,14 +337,17 @@ void DrawRows(MeterTableData& table, int32_t shown, int32_t available, float mar
     if (draw_list->CmdBuffer.Size != commands_before || draw_list->_VtxCurrentIdx - base_before != vertex_count)
         return;
     cache.draw_key.swap(draw_key);
-    DrawKey(draw_key, table, style, places, clip, shown, available, margin, top);
-    if (draw_key != cache.draw_key)
+    DrawKey(draw_key, table, style, shown, available, margin, top);
+    const ImVec4 list_clip = DrawListClipRect(draw_list);
+    if (draw_key != cache.draw_key || std::memcmp(&place.list_clip, &list_clip, sizeof(list_clip)) != 0)
         return;
     cache.vertices.resize(vertex_count);
     CopyBytes(cache.vertices.data(), draw_list->VtxBuffer.Data + vertices_before, sizeof(ImDrawVert) * vertex_count);
     cache.indices.resize(static_cast<size_t>(draw_list->IdxBuffer.Size - indices_before));
     CopyBytes(cache.indices.data(), draw_list->IdxBuffer.Data + indices_before, sizeof(ImDrawIdx) * cache.indices.size());
     cache.block_base = base_before;
+    cache.place = place;
+    cache.extent_known = false;
     cache.recorded = true;
 }
 } // namespace

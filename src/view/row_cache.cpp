@@ -8,6 +8,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -115,6 +116,7 @@ void RebuildRowCache(RowCache& cache, const MeterTableData& table, int32_t shown
 {
     ++cache.rebuilds;
     cache.recorded = false;
+    cache.extent_known = false;
     cache.shown = shown;
     cache.colors.assign(ColorMap.begin(), ColorMap.end());
     // Assigned over the last table's copies, whose strings and rows keep their storage.
@@ -142,7 +144,7 @@ void MeasureRow(RowCache& cache, const MeterTableData& table, size_t k, bool pla
         const std::string& text = row[d];
         if (d == 1 && !show_name)
         {
-            cells[d] = { text.data(), ImVec2(0.0f, 0.0f) };
+            cells[d] = { text.data(), ImVec2(0.0f, 0.0f), TextInk() };
             continue;
         }
         cells[d] = MeasureCellText(text.data(), text.data() + text.size());
@@ -188,7 +190,35 @@ void CopyBytes(void* destination, const void* source, size_t size)
     std::memcpy(to, from, size);
 }
 
-void ReplayRows(const RowCache& cache, ImDrawList* draw_list)
+bool RowsMovedByWholePixels(RowCache& cache, const RowsPlace& place, float reach, ImVec2& shift)
+{
+    const RowsPlace& old = cache.place;
+    shift = ImVec2(place.base.x - old.base.x, place.base.y - old.base.y);
+    const auto whole = [](float value) { return std::fabs(value) < 4194304.0f && value == static_cast<float>(static_cast<int>(value)); };
+    if (!whole(shift.x) || !whole(shift.y))
+        return false;
+    const ImVec4* clips[][2] = { { &old.window_clip, &place.window_clip }, { &old.list_clip, &place.list_clip } };
+    for (const auto& clip : clips)
+        if (clip[1]->x != clip[0]->x + shift.x || clip[1]->y != clip[0]->y + shift.y || clip[1]->z != clip[0]->z + shift.x ||
+            clip[1]->w != clip[0]->w + shift.y)
+            return false;
+    if (!cache.extent_known)
+    {
+        ImVec4 extent = old.window_clip;
+        for (const ImVec4* clip : { &old.window_clip, &old.list_clip })
+            extent = ImVec4(ImMin(extent.x, clip->x), ImMin(extent.y, clip->y), ImMax(extent.z, clip->z), ImMax(extent.w, clip->w));
+        for (const ImDrawVert& vertex : cache.vertices)
+            extent = ImVec4(ImMin(extent.x, vertex.pos.x), ImMin(extent.y, vertex.pos.y), ImMax(extent.z, vertex.pos.x),
+                            ImMax(extent.w, vertex.pos.y));
+        cache.extent = extent;
+        cache.extent_known = true;
+    }
+    const ImVec4& e = cache.extent;
+    return WholePixelMovesAreExact(ImMin(e.x, e.x + shift.x) - reach, ImMax(e.z, e.z + shift.x) + reach) &&
+           WholePixelMovesAreExact(ImMin(e.y, e.y + shift.y) - reach, ImMax(e.w, e.w + shift.y) + reach);
+}
+
+void ReplayRows(const RowCache& cache, ImDrawList* draw_list, const ImVec2& shift)
 {
     const int vertex_count = static_cast<int>(cache.vertices.size());
     const int index_count = static_cast<int>(cache.indices.size());
@@ -197,6 +227,12 @@ void ReplayRows(const RowCache& cache, ImDrawList* draw_list)
     draw_list->PrimReserve(index_count, vertex_count);
     const unsigned int base = draw_list->_VtxCurrentIdx;
     CopyBytes(draw_list->_VtxWritePtr, cache.vertices.data(), sizeof(ImDrawVert) * vertex_count);
+    if (shift.x != 0.0f || shift.y != 0.0f)
+        for (int i = 0; i < vertex_count; ++i)
+        {
+            draw_list->_VtxWritePtr[i].pos.x += shift.x;
+            draw_list->_VtxWritePtr[i].pos.y += shift.y;
+        }
     if (base == cache.block_base)
         CopyBytes(draw_list->_IdxWritePtr, cache.indices.data(), sizeof(ImDrawIdx) * index_count);
     else

@@ -20,6 +20,15 @@ struct CachedRow
     bool  measured;   // rows are measured when first in view: a table may hold far more than show
 };
 
+// Where rows are drawn: the screen point of the window's cursor origin and the window's and the
+// draw list's clip rectangles, which a move of the window shifts together.
+struct RowsPlace
+{
+    ImVec2 base;
+    ImVec4 window_clip;
+    ImVec4 list_clip;
+};
+
 struct RowCache
 {
     // What the cache was built from: the cells it read, the colour map, and a key of the settings,
@@ -42,9 +51,13 @@ struct RowCache
     unsigned int                  block_base = 0;
     std::vector<ImDrawVert>       vertices;
     std::vector<ImDrawIdx>        indices;
+    RowsPlace                     place{};
+    bool                          extent_known = false;  // the vertices' extent, found at the first move
+    ImVec4                        extent;
 
     uint64_t                      rebuilds = 0;  // for the tests and the benchmark
     uint64_t                      replays = 0;
+    uint64_t                      moved_replays = 0;  // of which moved by whole pixels
 };
 
 // The bar colour: black unless the job has a colour; the name's own colour wins over the job's; the
@@ -74,6 +87,12 @@ void TableKey(std::vector<uint32_t>& key, const RowCache& cache, const MeterTabl
 // byte by byte with `rep movsb`, which callgrind counts as one instruction per byte.
 void CopyBytes(void* destination, const void* source, size_t size);
 
-// Appends the recorded rows' vertices and indices to the draw list, the indices moved to its
-// current vertex index.
-void ReplayRows(const RowCache& cache, ImDrawList* draw_list);
+// Whether `place` is the recorded rows' place moved by whole pixels (`shift`) where drawing the
+// rows there gives their vertices moved by as much, exactly: the recorded vertices and clip
+// rectangles, with `reach` pixels around them for what the drawing computes beyond what it keeps
+// (culled glyphs, pens), lie in one power of two per axis before and after the move.
+bool RowsMovedByWholePixels(RowCache& cache, const RowsPlace& place, float reach, ImVec2& shift);
+
+// Appends the recorded rows' vertices, moved by `shift`, and indices to the draw list, the
+// indices moved to its current vertex index.
+void ReplayRows(const RowCache& cache, ImDrawList* draw_list, const ImVec2& shift);
