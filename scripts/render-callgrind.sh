@@ -20,6 +20,7 @@ for version in "${versions[@]}"; do
     build=build/bench-$version
     release_args=(-DQUMO_IMGUI_VERSION="$version" -DQUMO_IMGUI_ASSERTS=OFF)  # asserts off, as in a host's release build
   fi
+  mkdir -p build  # the configure log sits beside the build tree
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUMO_BUILD_BENCHMARKS=ON -DQUMO_BUILD_TESTS=OFF \
     "${release_args[@]}" >"$build.configure.log" 2>&1 || { tail -n 20 "$build.configure.log"; exit 1; }
   cmake --build "$build" -j "$jobs" --target qumo_render_bench qumo_bench_module >/dev/null
