@@ -182,12 +182,15 @@ void CopyBytes(void* destination, const void* source, size_t size)
 {
     if (size == 0)
         return;  // an empty vector's data may be null, which memcpy must not be given
+    // Called through a pointer the compiler cannot see through: for pieces of a known size it
+    // would put a `rep movsq` of its own in place of the library's copy.
+    static void* (*volatile const library_copy)(void*, const void*, size_t) = std::memcpy;
     constexpr size_t Piece = 2048;
     char* to = static_cast<char*>(destination);
     const char* from = static_cast<const char*>(source);
     for (; size > Piece; size -= Piece, to += Piece, from += Piece)
-        std::memcpy(to, from, Piece);
-    std::memcpy(to, from, size);
+        library_copy(to, from, Piece);
+    library_copy(to, from, size);
 }
 
 bool RowsMovedByWholePixels(RowCache& cache, const RowsPlace& place, float reach, ImVec2& shift)
