@@ -330,9 +330,14 @@ void DrawRows(MeterTableData& table, int32_t shown, int32_t available, float mar
 
     UpdateTableKey(cache, table, plain_decimals);
 
-    // Recorded only when the rows went into the one draw command they began in, and when drawing
-    // them (from 1.92 glyphs baked on the way, which can grow the atlas) changed nothing they read.
+    // Recorded on the next frame that draws the same table, not on the one that measured it: a new
+    // table's frame then copies nothing, and a table shown for one frame only is never copied.
+    // Recorded only when the rows went into the one draw command they began
+    // in, and when drawing them (from 1.92 glyphs baked on the way, which can grow the atlas)
+    // changed nothing they read.
     cache.recorded = false;
+    if (fresh)
+        return;
     const unsigned int vertex_count = static_cast<unsigned int>(draw_list->VtxBuffer.Size - vertices_before);
     if (draw_list->CmdBuffer.Size != commands_before || draw_list->_VtxCurrentIdx - base_before != vertex_count)
         return;
