@@ -66,32 +66,45 @@ void SetPort(const std::string& port)
 }
 
 #if defined(__linux__)
-// This process's sockets in the SYN-SENT state towards 127.0.0.1:port, from /proc/net/tcp and
-// the socket inodes among /proc/self/fd (other tests may connect to a reused port meanwhile).
-int ConnectingSocketsTo(unsigned short port)
+// The inodes of this process's sockets, from /proc/self/fd.
+std::set<std::string> OwnSocketInodes()
 {
-    std::set<std::string> own_inodes;
+    std::set<std::string> inodes;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
     {
         std::error_code error;
         const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
         if (!error && target.rfind("socket:[", 0) == 0)
-            own_inodes.insert(target.substr(8, target.size() - 9));
+            inodes.insert(target.substr(8, target.size() - 9));
     }
-    std::ifstream table("/proc/net/tcp");
-    std::string line;
-    std::getline(table, line);
+    return inodes;
+}
+
+// Whether a socket of this process that is not among `earlier` is in the SYN-SENT state towards
+// 127.0.0.1:port (other tests may connect to a reused port meanwhile). /proc/net/tcp is read in
+// pieces while other processes open and close sockets, so a line can be missed or repeated: the
+// table is read up to five times.
+bool NewSocketConnectsTo(unsigned short port, const std::set<std::string>& earlier)
+{
     char remote[32];
     std::snprintf(remote, sizeof(remote), "0100007F:%04X", port);
-    int count = 0;
-    while (std::getline(table, line))
+    for (int read = 0; read < 5; ++read)
     {
-        std::istringstream fields(line);
-        std::string slot, local, remote_address, state, queues, timer, retransmits, uid, timeout, inode;
-        fields >> slot >> local >> remote_address >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
-        count += remote_address == remote && state == "02" && own_inodes.count(inode);
+        const std::set<std::string> own = OwnSocketInodes();
+        std::ifstream table("/proc/net/tcp");
+        std::string line;
+        std::getline(table, line);
+        while (std::getline(table, line))
+        {
+            std::istringstream fields(line);
+            std::string slot, local, remote_address, state, queues, timer, retransmits, uid, timeout, inode;
+            fields >> slot >> local >> remote_address >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+            if (remote_address == remote && state == "02" && own.count(inode) && !earlier.count(inode))
+                return true;
+        }
+        std::this_thread::sleep_for(10ms);
     }
-    return count;
+    return false;
 }
 #endif
 
@@ -459,13 +472,13 @@ TEST_F(FeedWorkerTest, StopsWhileConnecting)
 {
     StalledListener listener;
 #if defined(__linux__)
-    const int fillers_waiting = ConnectingSocketsTo(listener.Port());
+    const std::set<std::string> sockets_before = OwnSocketInodes();
 #endif
     StartOn(listener.Port());
     std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(errors_.Lines().empty()) << "the connect did not block: " << errors_.Lines().front();
 #if defined(__linux__)
-    EXPECT_EQ(ConnectingSocketsTo(listener.Port()), fillers_waiting + 1) << "the worker is not connecting";
+    EXPECT_TRUE(NewSocketConnectsTo(listener.Port(), sockets_before)) << "the worker is not connecting";
 #endif
     EXPECT_LT(TimedStop(), 200ms);
     EXPECT_TRUE(errors_.Lines().empty());
