@@ -35,7 +35,14 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr int FramesPerCycle = 3;
-constexpr auto StopLimit = 200ms;              // ModUnInit stops the worker within this, wherever it is
+// ModUnInit stops the worker within this, wherever it is. A missed stop waits out the 5 s pause or a
+// blocked call without end. Sanitizer builds get three times as long: there, with the rest of the
+// suite running beside it, the load once held one stop of 2,000 for 355 ms.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr auto StopLimit = 600ms;
+#else
+constexpr auto StopLimit = 200ms;
+#endif
 constexpr auto StateTimeout = 5s;              // for the worker to reach the cycle's state
 constexpr unsigned CycleDeadlineSeconds = 30;  // a cycle still running by then hangs
 constexpr auto SettleTime = 50ms;              // for a blocking call to be entered after its cause
@@ -120,7 +127,8 @@ Clock::duration Cycle(unsigned short port, const std::function<bool()>& reach, s
             Fail("ModUnInit returned " + std::to_string(result));
         stop = Clock::now() - start;
         if (stop > StopLimit)
-            Fail("ModUnInit took " + std::to_string(static_cast<int>(MilliSeconds(stop))) + " ms");
+            Fail("ModUnInit took " + std::to_string(static_cast<int>(MilliSeconds(stop))) + " ms, more than " +
+                 std::to_string(StopLimit.count()) + " ms");
         HostUnloadModule();
         if (IsMapped(Run.module))
             Fail("the module is still mapped after its unload");
