@@ -43,14 +43,15 @@ for version in "${versions[@]}"; do
       for (size_i = 0; size_i < 2; ++size_i) {
         size = size_i == 0 ? "300x500" : "300x660"
         printf "%s\n", size
-        n = split("ModRender steady|ModRender change|ModRender average|ModRender-uncached steady|ModRender-uncached change|ModRender-uncached average|Tables|Floor", names, "|")
+        n = split("ModRender steady|ModRender change|ModRender change-new-combatants|ModRender average|ModRender-uncached steady|ModRender-uncached change|ModRender-uncached average|Tables|Floor", names, "|")
         for (i = 1; i <= n; ++i) {
           k = names[i] " " size
-          if (k in per) printf "  %-28s %12.0f\n", names[i], per[k]
+          if (k in per) printf "  %-36s %12.0f\n", names[i], per[k]
         }
         floor = per["Floor " size]; tables = per["Tables " size]
         if (floor > 0 && tables > 0) {
           printf "  change / floor   %6.2f (uncached %.2f)   target <= 1.0\n", per["ModRender change " size] / floor, per["ModRender-uncached change " size] / floor
+          printf "  change of new combatants / floor %6.2f\n", per["ModRender change-new-combatants " size] / floor
           printf "  average / Tables %6.2f (uncached %.2f)   target <= 0.5\n", per["ModRender average " size] / tables, per["ModRender-uncached average " size] / tables
           printf "  steady / Tables  %6.2f (uncached %.2f)\n", per["ModRender steady " size] / tables, per["ModRender-uncached steady " size] / tables
         }

@@ -16,6 +16,11 @@ namespace
 bool     CachingEnabled = true;
 RowCache Cache;
 
+// Past this many code points a new table starts its key afresh, so that the key, read every frame,
+// does not grow with every name the tables carried it through.
+constexpr size_t MaxCarriedChars = 512;
+constexpr size_t RowsLookedForFirst = 4;
+
 void AppendFloat(std::vector<uint32_t>& key, float value)
 {
     uint32_t bits;
@@ -58,6 +63,22 @@ void AddChars(RowCache& cache, const char* begin, const char* end)
         cache.chars.push_back(c);
         cache.chars_added = true;
     }
+}
+
+// The last table's measured row of the same job and name as `row`, -1 when there is none: rows
+// keep their places or move by a place or two between broadcasts, so only those are looked at.
+int32_t LastTablesRow(const RowCache& cache, const MeterRow& row, size_t k)
+{
+    for (const int32_t step : { 0, -1, 1, -2, 2 })
+    {
+        const int64_t j = static_cast<int64_t>(k) + step;
+        if (j < 0 || j >= static_cast<int64_t>(cache.rows.size()) || !cache.row_values[j].measured)
+            continue;
+        const MeterRow& old = cache.rows[j];
+        if (old[1] == row[1] && old[0] == row[0])
+            return static_cast<int32_t>(j);
+    }
+    return -1;
 }
 } // namespace
 
@@ -117,14 +138,76 @@ void RebuildRowCache(RowCache& cache, const MeterTableData& table, int32_t shown
     ++cache.rebuilds;
     cache.recorded = false;
     cache.extent_known = false;
+    const size_t width = static_cast<size_t>(shown);
+    const bool same_colors = SameColors(cache.colors, ColorMap);
+    if (!same_colors)
+        cache.colors.assign(ColorMap.begin(), ColorMap.end());
+
+    // Each row's combatant in the last table, where it was measured there. When none of the first
+    // rows is found, the table is taken for a new encounter's and the rest are not looked for.
+    static std::vector<int32_t> sources;
+    sources.assign(table.rows.size(), -1);
+    bool carry = false;
+    if (same_colors && cache.shown == shown && cache.chars.size() <= MaxCarriedChars)
+        for (size_t k = 0; k < table.rows.size() && (carry || k < RowsLookedForFirst); ++k)
+        {
+            sources[k] = LastTablesRow(cache, table.rows[k], k);
+            carry = carry || sources[k] >= 0;
+        }
+    // The last table's key over its code points, now: where it is the same but for the maximum,
+    // every glyph its measurements read is too.
+    static std::vector<uint32_t> key;
+    if (carry)
+    {
+        TableKey(key, cache, table, shown, plain_decimals);
+        carry = key.size() == cache.table_key.size() && std::equal(key.begin() + 1, key.end(), cache.table_key.begin() + 1);
+    }
     cache.shown = shown;
-    cache.colors.assign(ColorMap.begin(), ColorMap.end());
+
+    // What is carried is set aside, a cell's drawn end as a length: the copies below may move the strings.
+    static std::vector<CachedRow> new_values;
+    static std::vector<MeasuredCellText> carried_cells;
+    new_values.assign(table.rows.size(), CachedRow());
+    carried_cells.resize(table.rows.size() * width);
+    cache.carried.assign(table.rows.size() * width, -1);
+    for (size_t k = 0; carry && k < table.rows.size(); ++k)
+    {
+        const int32_t j = sources[k];
+        if (j < 0)
+            continue;
+        new_values[k].bar_color = cache.row_values[j].bar_color;
+        new_values[k].color_carried = true;
+        const MeterRow& old = cache.rows[j];
+        const MeterRow& row = table.rows[k];
+        for (size_t d = 0; d < width; ++d)
+            if (old[d] == row[d])
+            {
+                const MeasuredCellText& cell = cache.cells[j * width + d];
+                carried_cells[k * width + d] = cell;
+                cache.carried[k * width + d] = static_cast<int32_t>(cell.display_end - old[d].data());
+            }
+    }
     // Assigned over the last table's copies, whose strings and rows keep their storage.
     cache.rows.resize(table.rows.size());
     for (size_t k = 0; k < table.rows.size(); ++k)
         cache.rows[k].assign(table.rows[k].begin(), table.rows[k].begin() + cells_read);
-    cache.row_values.assign(cache.rows.size(), CachedRow());
-    cache.cells.assign(cache.rows.size() * static_cast<size_t>(shown), MeasuredCellText());
+    cache.row_values.swap(new_values);
+    cache.cells.resize(cache.rows.size() * width);
+    for (size_t i = 0; i < cache.cells.size(); ++i)
+        if (cache.carried[i] >= 0)
+        {
+            cache.cells[i] = carried_cells[i];
+            cache.cells[i].display_end = cache.rows[i / width][i % width].data() + cache.carried[i];
+            ++cache.carried_cells;
+        }
+
+    // The code points of the carried cells stay in the key, with those of the last table's other
+    // cells: a few more than this table needs.
+    if (carry)
+    {
+        cache.table_key.swap(key);
+        return;
+    }
     for (unsigned int c : cache.chars)
         if (c < 0x10000)
             cache.seen[c >> 6] = 0;
@@ -137,10 +220,17 @@ void MeasureRow(RowCache& cache, const MeterTableData& table, size_t k, bool pla
 {
     const MeterRow& row = cache.rows[k];
     const double value = CellNumber(row[table.value_column], plain_decimals);
-    cache.row_values[k] = { ImGui::GetColorU32(RowColor(row)), static_cast<float>(value / static_cast<double>(table.maximum)), true };
+    CachedRow& values = cache.row_values[k];
+    values.ratio = static_cast<float>(value / static_cast<double>(table.maximum));
+    if (!values.color_carried)
+        values.bar_color = ImGui::GetColorU32(RowColor(row));
+    values.measured = true;
     MeasuredCellText* cells = cache.cells.data() + k * static_cast<size_t>(cache.shown);
+    const int32_t* carried = cache.carried.data() + k * static_cast<size_t>(cache.shown);
     for (int32_t d = 0; d < cache.shown; ++d)
     {
+        if (carried[d] >= 0)
+            continue;
         const std::string& text = row[d];
         if (d == 1 && !show_name)
         {
@@ -166,12 +256,12 @@ void TableKey(std::vector<uint32_t>& key, const RowCache& cache, const MeterTabl
               bool plain_decimals)
 {
     key.clear();
+    AppendFloat(key, table.maximum);  // first: a new table's measurements do not depend on it
     key.push_back(static_cast<uint32_t>(shown));
     key.push_back(show_name ? 1u : 0u);
     key.push_back(static_cast<uint32_t>(opacity));
     key.push_back(plain_decimals ? 1u : 0u);
     key.push_back(static_cast<uint32_t>(table.value_column));
-    AppendFloat(key, table.maximum);
     AppendFloat(key, ImGui::GetStyle().Alpha);
     AppendFontKey(key);
     for (unsigned int c : cache.chars)

@@ -15,9 +15,10 @@
 
 struct CachedRow
 {
-    ImU32 bar_color;  // the colour map's colour with the opacity's alpha, times the style's alpha
-    float ratio;      // value / maximum
-    bool  measured;   // rows are measured when first in view: a table may hold far more than show
+    ImU32 bar_color;      // the colour map's colour with the opacity's alpha, times the style's alpha
+    float ratio;          // value / maximum
+    bool  measured;       // rows are measured when first in view: a table may hold far more than show
+    bool  color_carried;  // bar_color is the last table's, for the same job and name
 };
 
 // Where rows are drawn: the screen point of the window's cursor origin and the window's and the
@@ -36,13 +37,15 @@ struct RowCache
     std::vector<MeterRow>         rows;
     std::vector<std::pair<std::string, ImVec4>> colors;
     std::vector<uint32_t>         table_key;
-    std::vector<unsigned int>     chars;  // the code points of the measured cells, sorted, each once
+    std::vector<unsigned int>     chars;  // the code points of the measured cells and of the tables they were carried from, sorted, each once
     bool                          chars_added = false;  // measured since, to be sorted into `chars`
     std::vector<uint64_t>         seen = std::vector<uint64_t>(0x10000 / 64);  // the code points below 0x10000 in `chars`
 
     int32_t                       shown = 0;
     std::vector<CachedRow>        row_values;
     std::vector<MeasuredCellText> cells;  // shown cells per row, display_end into `rows`, once measured
+    std::vector<int32_t>          carried;  // per cell: the drawn length the last table measured of its text, or -1
+    uint64_t                      carried_cells = 0;  // for the tests and the benchmark
 
     // The last drawn frame: what the drawing of rows read besides the table (see DrawKey) and the
     // rows' output, recorded from a base vertex index.
@@ -73,7 +76,11 @@ RowCache& CurrentRowCache();
 int32_t CellsRead(const MeterTableData& table, int32_t shown);
 // The rows' read cells and the colour map are those the cache was built from.
 bool CacheHoldsRows(const RowCache& cache, const MeterTableData& table, int32_t cells_read);
-// Rebuilds the cache from the table: the copies, and every row still to be measured.
+// Rebuilds the cache from the table: the copies, and every row still to be measured. A row whose
+// job and name the last table had measured, at its place or up to two places away, keeps that
+// row's bar colour and the measurements of its cells of the same text, while the shown columns,
+// the colour map and the table's key but for its maximum are the same: they are what those
+// depend on. Its value and ratio are read again.
 void RebuildRowCache(RowCache& cache, const MeterTableData& table, int32_t shown, int32_t cells_read, bool plain_decimals);
 // The row's colour, ratio and the drawn ends and sizes of its shown cells.
 void MeasureRow(RowCache& cache, const MeterTableData& table, size_t k, bool plain_decimals);

@@ -47,6 +47,17 @@ void Publish(int count, int seed)
     MeterTable.maximum = count > 0 ? std::stof(MeterTable.rows[0][2]) : 0.0f;
 }
 
+// The next broadcast of the same combatants: new values, the jobs and names as they were.
+void NewValues(int seed)
+{
+    for (size_t k = 0; k < MeterTable.rows.size(); ++k)
+    {
+        MeterTable.rows[k][2] = std::to_string(4800 - 37 * static_cast<int>(k) - seed) + ".5";
+        MeterTable.rows[k][4] = std::to_string(seed * static_cast<int>(k));
+    }
+    MeterTable.maximum = MeterTable.rows.empty() ? 0.0f : std::stof(MeterTable.rows[0][2]);
+}
+
 // One step of the run: what changes before its frames (in the frame, after the overlay is drawn,
 // where the window is moved, sized or scrolled by its title), and how many frames it lasts.
 struct Step
@@ -97,24 +108,35 @@ std::vector<Step> Script()
         { "moved across a power of two", Nothing, [] { MoveAndSize(ImVec2(490.0f, 262.0f), ImVec2(340.0f, 200.0f)); }, 3 },
         { "new table", [] { Publish(24, 2); }, Nothing, 3 },
         { "same table republished", [] { Publish(24, 2); }, Nothing, 3 },
+        // New tables of the same combatants, which keep what the last table measured of them.
+        { "new values, same combatants", [] { NewValues(7); }, Nothing, 3 },
+        { "two pairs of combatants swap places", [] {
+              std::swap(MeterTable.rows[2], MeterTable.rows[3]);
+              std::swap(MeterTable.rows[9], MeterTable.rows[11]);
+              NewValues(8);
+          }, Nothing, 3 },
+        { "a combatant joins at the top", [] { MeterTable.rows.insert(MeterTable.rows.begin(), Rows(1, 40)[0]); NewValues(9); }, Nothing, 3 },
+        { "a combatant leaves", [] { MeterTable.rows.erase(MeterTable.rows.begin() + 5); NewValues(10); }, Nothing, 3 },
+        { "a job and a name changed", [] { MeterTable.rows[1][0] = "Whm"; MeterTable.rows[6][1] = "Combatant 77"; NewValues(11); }, Nothing, 3 },
         // Texts of the same length, written into the strings the cache was built from.
         { "cells changed in place", [] { MeterTable.rows[3][0] = "WAR"; MeterTable.rows[4][2] = "9999.99"; }, Nothing, 3 },
         { "five rows", [] { Publish(5, 3); }, Nothing, 3 },
         { "no rows", [] { Publish(0, 3); }, Nothing, 3 },
         { "thirty rows, maximum 0", [] { Publish(30, 4); MeterTable.maximum = 0.0f; }, Nothing, 3 },
         { "longer zone line", [] { ZoneName = "The Aetherochemical Research Facility"; }, Nothing, 3 },
-        { "opacity", [] { opacity = 35; }, Nothing, 3 },
-        { "Mode", [] { column_max = 9; }, Nothing, 3 },
+        { "opacity, new values", [] { opacity = 35; NewValues(12); }, Nothing, 3 },
+        { "Mode, new values", [] { column_max = 9; NewValues(13); }, Nothing, 3 },
         { "Mode back", [] { column_max = 3; }, Nothing, 3 },
         { "names hidden", [] { show_name = false; }, Nothing, 3 },
-        { "names shown", [] { show_name = true; }, Nothing, 3 },
-        { "colour changed", [] { ColorMap["PLD"] = ColorFromHex("10E0A0"); }, Nothing, 3 },
-        { "new font size", [] { SetGlobalFontScale(1.5f); }, Nothing, 3 },
+        { "new values, names hidden", [] { NewValues(14); }, Nothing, 3 },
+        { "names shown, new values", [] { show_name = true; NewValues(15); }, Nothing, 3 },
+        { "colour changed, new values", [] { ColorMap["MNK"] = ColorFromHex("10E0A0"); NewValues(16); }, Nothing, 3 },
+        { "new font size, new values", [] { SetGlobalFontScale(1.5f); NewValues(17); }, Nothing, 3 },
         { "font size back", [] { SetGlobalFontScale(1.0f); }, Nothing, 3 },
         { "atlas grows", Nothing, DrawLargeText, 3 },
         { "lines without anti-aliasing", [] { ImGui::GetStyle().AntiAliasedLines = false; }, Nothing, 3 },
         { "rounded frames", [] { ImGui::GetStyle().FrameRounding = 4.0f; }, Nothing, 3 },
-        { "global alpha", [] { ImGui::GetStyle().Alpha = 0.5f; }, Nothing, 3 },
+        { "global alpha, new values", [] { ImGui::GetStyle().Alpha = 0.5f; NewValues(18); }, Nothing, 3 },
         { "thin window", Nothing, [] { ImGui::SetWindowSize(OverlayWindowTitle, ImVec2(90.0f, 400.0f)); }, 3 },
     };
 }
@@ -136,7 +158,8 @@ struct ScriptRun
 {
     std::vector<std::string> frames;      // the draw data of each frame
     std::vector<const char*> step_names;  // the step each frame belongs to
-    std::vector<uint64_t>    moved_replays;  // the row cache's count after each frame
+    std::vector<uint64_t>    moved_replays;  // the row cache's counts after each frame
+    std::vector<uint64_t>    carried_cells;
     ImVec2                   atlas_before_growth, atlas_after_growth;
 };
 
@@ -162,6 +185,7 @@ ScriptRun RunScript(bool caching)
             run.frames.push_back(FrameDrawBytes());
             run.step_names.push_back(step.name);
             run.moved_replays.push_back(CurrentRowCache().moved_replays);
+            run.carried_cells.push_back(CurrentRowCache().carried_cells);
         }
         if (growth)
             run.atlas_after_growth = AtlasTextureSize();
@@ -212,7 +236,7 @@ TEST_F(RowCacheRun, DrawsEveryFrameAsTheRowsDrawnAfresh)
     EXPECT_GE(cache.rebuilds, 10u);
     // A move by whole pixels within powers of two replays the rows moved; one across 512 draws them.
     // A move shows from the frame after the one that made it.
-    const auto moved_replays_in = [&](const char* name) {
+    const auto count_in = [&](const std::vector<uint64_t>& counts, const char* name) {
         uint64_t before = 0, last = 0;
         bool seen = false;
         for (size_t frame = 0; frame < cached.frames.size(); ++frame)
@@ -220,14 +244,20 @@ TEST_F(RowCacheRun, DrawsEveryFrameAsTheRowsDrawnAfresh)
             if (std::strcmp(cached.step_names[frame], name) != 0)
                 continue;
             if (!seen)
-                before = frame > 0 ? cached.moved_replays[frame - 1] : 0;
+                before = frame > 0 ? counts[frame - 1] : 0;
             seen = true;
-            last = cached.moved_replays[frame];
+            last = counts[frame];
         }
+        EXPECT_TRUE(seen) << name;
         return last - before;
     };
-    EXPECT_GE(moved_replays_in("moved by whole pixels"), 2u);
-    EXPECT_LE(moved_replays_in("moved across a power of two"), 1u);  // its first frame is still in place
+    EXPECT_GE(count_in(cached.moved_replays, "moved by whole pixels"), 2u);
+    EXPECT_LE(count_in(cached.moved_replays, "moved across a power of two"), 1u);  // its first frame is still in place
+    // New values for the same combatants keep the jobs and names measured (two cells for each of
+    // the six rows in view), also where rows moved by a place or two.
+    for (const char* step : { "new values, same combatants", "two pairs of combatants swap places", "a combatant joins at the top",
+                              "new values, names hidden" })
+        EXPECT_GE(count_in(cached.carried_cells, step), 10u) << step;
     if (AtlasGrowsWithGlyphs())
     {
         EXPECT_GT(cached.atlas_after_growth.x * cached.atlas_after_growth.y,

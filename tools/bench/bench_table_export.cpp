@@ -7,15 +7,18 @@
 #include <mutex>
 #include <string>
 
-// Publication `seed` of `count` rows: each seed gives other values, as a new broadcast does.
-extern "C" __attribute__((visibility("default"))) void QumoBenchPublish(int count, int seed)
+// Publication `seed` of `count` rows of combatants `roster`: each seed gives other values, as a new
+// broadcast does; another roster other jobs and names, as a new encounter's first broadcast does.
+extern "C" __attribute__((visibility("default"))) void QumoBenchPublish(int count, int seed, int roster)
 {
     static const char* const jobs[] = { "PLD", "WAR", "DRK", "WHM", "SCH", "AST", "MNK", "DRG", "NIN", "BRD", "BLM", "SMN" };
     std::vector<MeterRow> rows;
     for (int k = 0; k < count; ++k)
     {
         const std::string dps = std::to_string(5000 - 37 * k - seed % 30) + ".25";
-        rows.push_back({ jobs[k % 12], "Combatant " + std::to_string(k), dps, "12%", "1234567", "321", "4", "23%", "0" });
+        std::string name = "Combatant " + std::to_string(k);
+        name[0] = static_cast<char>(name[0] + roster % 20);  // as long as roster 0's, other glyphs
+        rows.push_back({ jobs[(k + roster) % 12], name, dps, "12%", "1234567", "321", "4", "23%", "0" });
     }
     std::lock_guard<boost::mutex> lock(TableLock);
     MeterTable.rows = std::move(rows);
@@ -24,7 +27,7 @@ extern "C" __attribute__((visibility("default"))) void QumoBenchPublish(int coun
 
 extern "C" __attribute__((visibility("default"))) void QumoBenchSetRows(int count)
 {
-    QumoBenchPublish(count, 0);
+    QumoBenchPublish(count, 0, 0);
 }
 
 // Off, the module draws every row afresh each frame, as before its row cache.

@@ -29,7 +29,7 @@
 namespace
 {
 using SetRows = void (*)(int);
-using Publish = void (*)(int, int);
+using Publish = void (*)(int, int, int);
 using SetCaching = void (*)(int);
 SetRows    BenchSetRows = nullptr;
 Publish    BenchPublish = nullptr;
@@ -294,7 +294,7 @@ void KindFrame(benchmark::State& state, FrameKind kind)
         for (int frame = 0; frame < frames; ++frame)
         {
             if (kind == ChangeFrame || (kind == SteadyAverage && frame == 0))
-                BenchPublish(24, PublicationSeed++);
+                BenchPublish(24, PublicationSeed++, 0);
             if (streamed)
                 StreamCachesOut();
             if (kind == Tables)
@@ -391,14 +391,14 @@ void RunCallgrindSequences()
         {
             BenchSetRowCaching(caching);
             const std::string mod = caching ? "ModRender" : "ModRender-uncached";
-            BenchPublish(24, PublicationSeed++);
+            BenchPublish(24, PublicationSeed++, 0);
             HostFrame();
             HostFrame();
             CountFrames(mod + " steady " + size, 60, [](int) { HostFrame(); });
             // A change frame: the first frame after a new table.
             for (int i = 0; i < 10; ++i)
             {
-                BenchPublish(24, PublicationSeed++);
+                BenchPublish(24, PublicationSeed++, 0);
                 CountFrames(mod + " change " + size, 1, [](int) { HostFrame(); });
             }
             // The steady average: one new table every 60 frames, its publication not counted.
@@ -408,7 +408,7 @@ void RunCallgrindSequences()
                 if (i % 60 == 0)
                 {
                     CALLGRIND_TOGGLE_COLLECT;
-                    BenchPublish(24, PublicationSeed++);
+                    BenchPublish(24, PublicationSeed++, 0);
                     CALLGRIND_TOGGLE_COLLECT;
                 }
                 HostFrame();
@@ -416,6 +416,12 @@ void RunCallgrindSequences()
             CALLGRIND_TOGGLE_COLLECT;
             const std::string dump = mod + " average " + size + " frames=240";
             CALLGRIND_DUMP_STATS_AT(dump.c_str());
+            // A change frame of other combatants, with nothing the last table measured to keep.
+            for (int i = 0; i < 10; ++i)
+            {
+                BenchPublish(24, PublicationSeed++, i + 1);
+                CountFrames(mod + " change-new-combatants " + size, 1, [](int) { HostFrame(); });
+            }
         }
         TablesFrame(rows);
         CountFrames("Tables " + size, 60, [&](int) { TablesFrame(rows); });
