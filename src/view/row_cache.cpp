@@ -166,9 +166,9 @@ void RebuildRowCache(RowCache& cache, const MeterTableData& table, int32_t shown
 
     // What is carried is set aside, a cell's drawn end as a length: the copies below may move the strings.
     static std::vector<CachedRow> new_values;
-    static std::vector<MeasuredCellText> carried_cells;
+    static std::vector<MeasuredCellText> kept_cells;
     new_values.assign(table.rows.size(), CachedRow());
-    carried_cells.resize(table.rows.size() * width);
+    kept_cells.resize(table.rows.size() * width);
     cache.carried.assign(table.rows.size() * width, -1);
     for (size_t k = 0; carry && k < table.rows.size(); ++k)
     {
@@ -183,7 +183,7 @@ void RebuildRowCache(RowCache& cache, const MeterTableData& table, int32_t shown
             if (old[d] == row[d])
             {
                 const MeasuredCellText& cell = cache.cells[j * width + d];
-                carried_cells[k * width + d] = cell;
+                kept_cells[k * width + d] = cell;
                 cache.carried[k * width + d] = static_cast<int32_t>(cell.display_end - old[d].data());
             }
     }
@@ -196,7 +196,7 @@ void RebuildRowCache(RowCache& cache, const MeterTableData& table, int32_t shown
     for (size_t i = 0; i < cache.cells.size(); ++i)
         if (cache.carried[i] >= 0)
         {
-            cache.cells[i] = carried_cells[i];
+            cache.cells[i] = kept_cells[i];
             cache.cells[i].display_end = cache.rows[i / width][i % width].data() + cache.carried[i];
             ++cache.carried_cells;
         }
