@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <iostream>
 #include <memory>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -168,7 +169,18 @@ void ReportFailure(const char* description)
     std::lock_guard<std::mutex> guard(Stop.lock);
     if (Stop.requested)
         return;
-    std::cerr << description << '\n';
+    // The line goes out in one write, so that it reaches the stream whole while the host writes
+    // to it too; a longer one than the buffer in two.
+    char line[1024];
+    const size_t length = std::strlen(description);
+    if (length < sizeof(line))
+    {
+        std::memcpy(line, description, length);
+        line[length] = '\n';
+        std::cerr.write(line, static_cast<std::streamsize>(length + 1));
+    }
+    else
+        std::cerr << description << '\n';
     std::cerr.flush();
 }
 

@@ -93,7 +93,6 @@ void DrawOverlayFrame()
         }
         if (scope.pushed_colors > 0)
             ImGui::PopStyleColor(scope.pushed_colors);
-        std::fputs(error.what(), stderr);
-        std::fputc('\n', stderr);
+        std::fprintf(stderr, "%s\n", error.what());  // one write: the line stays whole beside the worker's
     }
 }
