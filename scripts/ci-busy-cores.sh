@@ -18,17 +18,17 @@ git clone -q "$repo" "$work/main"
 git -C "$work/main" checkout -q "$commit"
 git clone -q "$repo" "$work/load"
 
-# The load: the default preset built from scratch, again and again, on the same cores.
-(
-  cd "$work/load"
+# The load: the default preset built from scratch, again and again, on the same cores, in a
+# session of its own so that it goes with all its compilers at the end.
+setsid bash -c '
+  cd "$1"
   bash scripts/install-deps.sh >/dev/null
-  taskset -c "$cpus" cmake --preset default >/dev/null
+  taskset -c "$2" cmake --preset default >/dev/null
   while :; do
-    taskset -c "$cpus" cmake --build build/default --clean-first -j 2 >/dev/null 2>&1 || sleep 1
-  done
-) &
+    taskset -c "$2" cmake --build build/default --clean-first -j 2 >/dev/null 2>&1 || sleep 1
+  done' load "$work/load" "$cpus" &
 load=$!
-trap 'kill -- -$load 2>/dev/null || pkill -P $load 2>/dev/null || true; kill $load 2>/dev/null || true' EXIT
+trap 'kill -- -$load 2>/dev/null || true' EXIT
 
 start=$SECONDS
 status=0
