@@ -4,19 +4,9 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/apt-get-waiting.sh"
 
-sources_file=/etc/apt/sources.list.d/qumo-deb-src.sources
-if [ ! -f "$sources_file" ]; then
-  mirror=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | grep -v security | head -n 1)
-  [ -n "$mirror" ] || mirror=http://deb.debian.org/debian
-  cat > "$sources_file" <<SOURCES
-Types: deb-src
-URIs: $mirror
-Suites: bookworm
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
-  need_update=1
-fi
+# A first deb-src entry needs the package lists read again.
+[ -f /etc/apt/sources.list.d/qumo-deb-src.sources ] || need_update=1
+bash "$(dirname "${BASH_SOURCE[0]}")/add-deb-src.sh"
 
 packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
