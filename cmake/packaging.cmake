@@ -47,6 +47,10 @@ else()
   message(WARNING "${qumo_imgui_header_dir} has no LICENSE.txt: the notices keep the default release's Dear ImGui licence")
 endif()
 file(WRITE "${CMAKE_BINARY_DIR}/package/THIRD-PARTY-NOTICES.txt" "${qumo_notices}")
+# The player's quick start and symptom table come from README.md itself.
+include(${CMAKE_CURRENT_LIST_DIR}/player_guide.cmake)
+qumo_player_guide("${PROJECT_SOURCE_DIR}/README.md" QUMO_PLAYER_GUIDE)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/README.md")
 configure_file(packaging/README.txt.in "${CMAKE_BINARY_DIR}/package/README.txt" @ONLY NEWLINE_STYLE CRLF)
 
 install(TARGETS qumo LIBRARY DESTINATION . COMPONENT player RUNTIME DESTINATION . COMPONENT player)

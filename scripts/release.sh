@@ -61,5 +61,12 @@ for imgui in "${versions[@]}"; do
   fi
   grep -q "built for hosts on Dear ImGui ${imgui%-docking}" "$check/README.txt" ||
     { echo "README.txt of $name does not name Dear ImGui $imgui" >&2; exit 1; }
+  # It carries README.md's player guide: every heading and every symptom of its table, wherever
+  # the lines are wrapped.
+  readme_text=$(tr -d '\r' <"$check/README.txt" | tr -s ' \n' '  ')
+  while IFS= read -r item; do
+    [[ "$readme_text" == *"$item"* ]] ||
+      { echo "README.txt of $name lacks \"$item\" of README.md's player guide" >&2; exit 1; }
+  done < <(bash scripts/player-guide-items.sh README.md)
   echo "dist/$name.zip: $files"
 done
