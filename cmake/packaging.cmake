@@ -47,7 +47,7 @@ else()
   message(WARNING "${qumo_imgui_header_dir} has no LICENSE.txt: the notices keep the default release's Dear ImGui licence")
 endif()
 file(WRITE "${CMAKE_BINARY_DIR}/package/THIRD-PARTY-NOTICES.txt" "${qumo_notices}")
-# The player's quick start and symptom table come from README.md itself.
+# The player's guide (quick start, symptoms, settings) is README.md's own.
 include(${CMAKE_CURRENT_LIST_DIR}/player_guide.cmake)
 qumo_player_guide("${PROJECT_SOURCE_DIR}/README.md" QUMO_PLAYER_GUIDE)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/README.md")

@@ -64,9 +64,10 @@ for imgui in "${versions[@]}"; do
   # It carries README.md's player guide: every heading and every symptom of its table, wherever
   # the lines are wrapped.
   readme_text=$(tr -d '\r' <"$check/README.txt" | tr -s ' \n' '  ')
+  guide_items=$(bash scripts/player-guide-items.sh README.md)
   while IFS= read -r item; do
     [[ "$readme_text" == *"$item"* ]] ||
       { echo "README.txt of $name lacks \"$item\" of README.md's player guide" >&2; exit 1; }
-  done < <(bash scripts/player-guide-items.sh README.md)
+  done <<<"$guide_items"
   echo "dist/$name.zip: $files"
 done
