@@ -3,7 +3,8 @@
 # shows them, so that a recipe that breaks fails CI. The commands are read from the page: every
 # fenced block after a "<!-- recipe: NAME -->" line, the blocks of one recipe in one shell, in
 # their order. They run against one release archive of ../shared/imgui, unpacked afresh into
-# build/host-recipes, with a small user config; then this script checks what they made.
+# build/host-recipes, with a small user config; then this script checks what they made. The
+# recipes' checks use the test hosts of build/default and build/windows, built here when missing.
 # QUMO_RECIPES_IMGUI names the release (default: 1.92.9b).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -49,11 +50,15 @@ cat > "$CONFIG" <<'CONFIG'
 #define IMGUI_USE_WCHAR32
 CONFIG
 
-# The Linux recipe's check loads the module into this repository's test host (Debian's 1.86).
+# The recipes' checks load their products into this repository's test hosts for Debian's 1.86:
+# the Linux one, and the Windows one under Wine with its prefix.
 if [ ! -x build/default/tools/qumo_test_host ]; then
   bash scripts/install-deps.sh
   cmake --preset default >/dev/null
   cmake --build --preset default --target qumo_test_host
+fi
+if [ ! -f build/windows/tools/qumo_test_host.exe ] || [ ! -f build/windows/wineprefix/system.reg ]; then
+  bash scripts/windows.sh
 fi
 
 export DEBIAN_FRONTEND=noninteractive
@@ -73,9 +78,14 @@ fail() { echo "host recipes: $*" >&2; exit 1; }
 so=$OUT/linux/src/qumo.so
 exports=$(nm -D --defined-only "$so" | awk '{ print $3 }' | sort | tr '\n' ' ')
 [ "$exports" = "ModInit ModRender ModUnInit " ] || fail "$so exports [$exports]"
-refusal=$(grep -h 'QUMO stays inactive' "$OUT/recipe-linux.log" | grep -v '^+' || true)
-[[ "$refusal" == *"built for Dear ImGui $release, ImWchar 32-bit, ImDrawIdx 16-bit"* ]] ||
-  fail "the refusal line does not name the build: [$refusal]"
+for recipe in "${recipes[@]}"; do
+  refusal=$(grep -h 'QUMO stays inactive' "$OUT/recipe-$recipe.log" | grep -v '^+' || true)
+  [[ "$refusal" == *"built for Dear ImGui $release, ImWchar 32-bit, ImDrawIdx 16-bit"* ]] ||
+    fail "the $recipe recipe's refusal line does not name the build: [$refusal]"
+done
+for dir in refusal refusal-windows; do  # a refused module leaves mod.json alone, here: unmade
+  [ ! -e "$OUT/$dir/mod.json" ] || fail "the refused module wrote $OUT/$dir/mod.json"
+done
 
 dll=$OUT/dll/qumo.dll
 version=$(sed -n 's/^project(qumo VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
