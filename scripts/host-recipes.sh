@@ -5,7 +5,7 @@
 # their order. They run against one release archive of ../shared/imgui, unpacked afresh into
 # build/host-recipes, with a small user config; then this script checks what they made. The
 # recipes' checks use the test hosts of build/default and build/windows, built here when missing.
-# QUMO_RECIPES_IMGUI names the release (default: 1.92.9b).
+# QUMO_RECIPES_IMGUI names the release (default: 1.92.9b; not 1.86, the test hosts' own release).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/apt-get-waiting.sh
