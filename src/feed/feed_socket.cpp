@@ -104,6 +104,7 @@ void ConnectUnlessStopped(FeedSocket& socket, const tcp::endpoint& endpoint, boo
                     error = net::error::operation_aborted;
                     break;
                 }
+                BeginFeedWorkerStep(FeedWorkerStep::Connecting);
                 const int ready = WaitFor(socket, SocketEvent::Writable, WaitSlice, error);
                 if (ready < 0)
                     break;
@@ -128,6 +129,7 @@ void teardown(boost::beast::role_type, FeedSocket& socket, boost::system::error_
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
             break;
+        BeginFeedWorkerStep(FeedWorkerStep::Closing);
         const int ready = WaitFor(socket, SocketEvent::Readable, std::min(left, WaitSlice), error);
         if (ready < 0)
             return;

@@ -49,6 +49,13 @@ struct FeedWorkerStop
     std::condition_variable wake;               // ends the pause early
     std::atomic<bool>       requested{false};
     PlatformSocket          handle = NoPlatformSocket; // second descriptor of the current attempt's socket
+
+    // How a stop lands: the worker's announced step, the steps it begins after a stop, and what
+    // the last stop found (written by StopFeedWorker on the host's thread).
+    std::atomic<FeedWorkerStep> step{FeedWorkerStep::Starting};
+    std::atomic<int>            steps_begun_after_stop{0};
+    uint64_t                    published_when_asked = 0;
+    FeedStopOutcome             last_outcome;
 };
 FeedWorkerStop Stop;
 
@@ -129,12 +136,15 @@ void RunAttempt(net::io_context& io, tcp::resolver& resolver)
     StopHandleScope stop_handle;
 
     // Resolve and connect to the meter server.
+    BeginFeedWorkerStep(FeedWorkerStep::Connecting);
     const tcp::resolver::results_type endpoints = resolver.resolve(ServerHost, port);
     ConnectToAny(socket, endpoints);
 
     // Upgrade to WebSocket; the stream uses the socket without owning it.
     websocket::stream<FeedSocket&> stream(socket);
+    BeginFeedWorkerStep(FeedWorkerStep::Handshaking);
     stream.handshake(std::string(ServerHost) + ":" + port, RequestTarget);
+    ThrowIfStopRequested();
 
     // After the stop has shut the socket down, what the server sent before is still handed over
     // (a receive buffer may hold many large messages), so the stop is looked at after every read.
@@ -146,6 +156,7 @@ void RunAttempt(net::io_context& io, tcp::resolver& resolver)
             beast::flat_buffer buffer;
             do
             {
+                BeginFeedWorkerStep(FeedWorkerStep::Reading);
                 stream.read_some(buffer, ReadPiece);
                 ThrowIfStopRequested();
             } while (!stream.is_message_done());
@@ -158,6 +169,7 @@ void RunAttempt(net::io_context& io, tcp::resolver& resolver)
             stream.write(net::buffer(".", 1));
             continue;
         }
+        BeginFeedWorkerStep(FeedWorkerStep::Decoding);
         DecodeCombatMessage(message, FeedStopRequested);
         ThrowIfStopRequested();
     }
@@ -184,10 +196,14 @@ void ReportFailure(const char* description)
     std::cerr.flush();
 }
 
-// Waits out the pause between attempts; false when a stop ended it.
+// Waits out the pause between attempts; false when a stop ended it. A pause is never begun after
+// a stop: the stop is looked at under the lock the stop takes.
 bool PauseBeforeRetry()
 {
     std::unique_lock<std::mutex> guard(Stop.lock);
+    if (Stop.requested)
+        return false;
+    BeginFeedWorkerStep(FeedWorkerStep::Pausing);
     return !Stop.wake.wait_for(guard, RetryPause, [] { return Stop.requested.load(); });
 }
 
@@ -226,6 +242,38 @@ bool FeedStopRequested()
     return Stop.requested.load();
 }
 
+const char* FeedWorkerStepName(FeedWorkerStep step)
+{
+    switch (step)
+    {
+    case FeedWorkerStep::Starting: return "starting";
+    case FeedWorkerStep::Connecting: return "connecting";
+    case FeedWorkerStep::Handshaking: return "handshaking";
+    case FeedWorkerStep::Reading: return "reading";
+    case FeedWorkerStep::Decoding: return "decoding";
+    case FeedWorkerStep::Closing: return "closing";
+    case FeedWorkerStep::Pausing: return "pausing";
+    }
+    return "?";
+}
+
+void BeginFeedWorkerStep(FeedWorkerStep step)
+{
+    Stop.step.store(step, std::memory_order_relaxed);
+    if (Stop.requested.load())
+        Stop.steps_begun_after_stop.fetch_add(1, std::memory_order_relaxed);
+}
+
+FeedWorkerStep CurrentFeedWorkerStep()
+{
+    return Stop.step.load(std::memory_order_relaxed);
+}
+
+FeedStopOutcome LastFeedStopOutcome()
+{
+    return Stop.last_outcome;
+}
+
 void StartFeedWorker()
 {
     if (Stop.thread)
@@ -233,6 +281,8 @@ void StartFeedWorker()
     {
         std::lock_guard<std::mutex> guard(Stop.lock);
         Stop.requested = false;
+        Stop.step = FeedWorkerStep::Starting;
+        Stop.steps_begun_after_stop = 0;
     }
     Stop.thread = new std::thread(FeedWorker);
 }
@@ -243,6 +293,8 @@ void StopFeedWorker()
         return;
     {
         std::lock_guard<std::mutex> guard(Stop.lock);
+        Stop.last_outcome.found_in = Stop.step.load();
+        Stop.published_when_asked = CombatBroadcastsPublished.load();
         Stop.requested = true;
         if (Stop.handle != NoPlatformSocket)
             PlatformReleaseBlockedCalls(Stop.handle);
@@ -251,4 +303,6 @@ void StopFeedWorker()
     Stop.thread->join();
     delete Stop.thread;
     Stop.thread = nullptr;
+    Stop.last_outcome.steps_begun_after = Stop.steps_begun_after_stop.load();
+    Stop.last_outcome.published_after = CombatBroadcastsPublished.load() - Stop.published_when_asked;
 }

@@ -1,6 +1,8 @@
 // The feed worker: the module's one background thread, holding the meter server connection.
 #pragma once
 
+#include <cstdint>
+
 // Starts the worker thread; ModInit calls it last.
 void StartFeedWorker();
 
@@ -9,3 +11,26 @@ void StopFeedWorker();
 
 // Whether a stop has been asked for; the worker's steps look at it between one another.
 bool FeedStopRequested();
+
+// What the worker is doing. Each step that can last is announced before it begins: every wait
+// slice of the connect and of the close handshake, the handshake, every read of a piece of a
+// message, every decode, and the pause.
+enum class FeedWorkerStep : uint8_t { Starting, Connecting, Handshaking, Reading, Decoding, Closing, Pausing };
+const char* FeedWorkerStepName(FeedWorkerStep step);
+
+// Called by the worker's steps (on the worker thread) as each begins.
+void BeginFeedWorkerStep(FeedWorkerStep step);
+// The step the worker announced last.
+FeedWorkerStep CurrentFeedWorkerStep();
+
+// How the last stop landed: the step the worker was in when it was asked, how many steps the
+// worker began after that (a stop is seen between any two steps, so at most the one whose look
+// came just before the stop), and how many combat broadcasts were published after it (at most
+// the one whose last look came just before the stop).
+struct FeedStopOutcome
+{
+    FeedWorkerStep found_in = FeedWorkerStep::Starting;
+    int            steps_begun_after = 0;
+    uint64_t       published_after = 0;
+};
+FeedStopOutcome LastFeedStopOutcome();

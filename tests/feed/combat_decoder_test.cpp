@@ -240,4 +240,42 @@ TEST(DecodeCombatMessage, OrdersAndMeasuresTheCellsAsTheViewReadsThem)
         EXPECT_GE(CellNumber(after.rows[k - 1][2], plain_decimals), CellNumber(after.rows[k][2], plain_decimals))
             << '"' << after.rows[k - 1][2] << "\" before \"" << after.rows[k][2] << '"';
 }
+
+// The decoder looks at the stop after the parse and before the rows are published. A stop seen at
+// a look publishes nothing from then on, whenever the stop came; the table keeps what it had.
+int StopLooks = 0;
+int StopSeenFromLook = 0;  // the first look that sees the stop; 0: never
+bool StopSeen()
+{
+    ++StopLooks;
+    return StopSeenFromLook && StopLooks >= StopSeenFromLook;
+}
+
+TEST(DecodeCombatMessage, AStopSeenAtALookPublishesNothingFromThere)
+{
+    struct StopCase
+    {
+        int         seen_from_look;
+        const char* zone;  // after the decode
+        bool        rows_published;
+    };
+    const StopCase cases[] = {
+        { 1, "before", false },  // the stop came during the parse
+        { 2, "Zone", false },    // during the walk over the combatants: the zone is already out
+        { 0, "Zone", true },     // no stop
+    };
+    EnsureDefaultColumns();
+    for (const StopCase& c : cases)
+    {
+        SetTable(Before);
+        StopLooks = 0;
+        StopSeenFromLook = c.seen_from_look;
+        const uint64_t published = CombatBroadcastsPublished.load();
+        DecodeCombatMessage(Broadcast(Pair), StopSeen);
+        const TableSnapshot after = ReadTable();
+        EXPECT_EQ(after.zone, c.zone) << "stop seen from look " << c.seen_from_look;
+        EXPECT_EQ(after.rows == Before.rows, !c.rows_published) << "stop seen from look " << c.seen_from_look;
+        EXPECT_EQ(CombatBroadcastsPublished.load() - published, c.rows_published ? 1u : 0u);
+    }
+}
 } // namespace

@@ -46,10 +46,14 @@ TEST(FeedAndFrames, FramesDrawWhileTheWorkerDecodesAFastStream)
     }
     StartFeedWorker();
 
+    // Frames for at least 1.5 s, and on until both sides have made progress; only a side that
+    // stalls runs into the 30 s limit, however loaded the machine.
     std::set<std::string> zones_seen;
     int frames = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-    while (std::chrono::steady_clock::now() < end)
+    const auto start = std::chrono::steady_clock::now();
+    const auto elapsed = [&] { return std::chrono::steady_clock::now() - start; };
+    const auto progressed = [&] { return frames > 20 && zones_seen.size() > 10; };
+    while (elapsed() < std::chrono::seconds(30) && (elapsed() < std::chrono::milliseconds(1500) || !progressed()))
     {
         ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
         ImGui::NewFrame();

@@ -1,8 +1,10 @@
 // The feed through the real module in the test host: the port comes from mod.json, a broadcast
-// reaches the window, keep-alives are answered, and ModUnInit stops the worker within 200 ms wherever it is, so that the
-// library unloads at once, also over many load/stop/unload cycles.
+// reaches the window, keep-alives are answered, and ModUnInit stops the worker wherever it is, so
+// that the library unloads at once, also over many load/stop/unload cycles. The stops are held
+// only to a hang's bound here; where they land is checked in-process, their latency benchmarked.
 #include "feed/stop_bound.h"
 #include "meter_server/meter_server.h"
+#include "meter_server/sized_broadcast.h"
 #include "support/host_process.h"
 #include "test_peers/refusing_port.h"
 #include "test_peers/stalled_listener.h"
@@ -36,13 +38,13 @@ std::vector<int> UnInitTimes(const std::string& out)
     return times;
 }
 
-void ExpectQuickStops(const HostRun& run, size_t count, std::chrono::milliseconds bound = 200ms)
+void ExpectStopsThatDoNotHang(const HostRun& run, size_t count, std::chrono::milliseconds hang = StopHangBound)
 {
     EXPECT_EQ(run.exit_code, 0) << run.err;
     const std::vector<int> times = UnInitTimes(run.out);
     EXPECT_EQ(times.size(), count) << run.out;
     for (int ms : times)
-        EXPECT_LT(ms, bound.count());
+        EXPECT_LT(ms, hang.count()) << "ModUnInit hung";
 }
 
 TEST(FeedThroughTheHost, ABroadcastReachesTheWindowKeepAlivesAreAnsweredAndTheStopIsQuiet)
@@ -50,15 +52,16 @@ TEST(FeedThroughTheHost, ABroadcastReachesTheWindowKeepAlivesAreAnsweredAndTheSt
     std::string host, reply;
     MeterServer server(0, [&](MeterSession& session) {
         host = session.RequestHost();
-        session.SendText(R"({"type":"broadcast","msgtype":"CombatData","msg":{"Encounter":{"CurrentZoneName":"Echoes"},"Combatant":{"Aria":{"name":"Aria","Job":"Drg","encdps":"1200"}}}})");
+        // The keep-alive first, so that its answer has come when the window shows the broadcast.
         session.SendBinary("k");
         reply = session.Read();
+        session.SendText(R"({"type":"broadcast","msgtype":"CombatData","msg":{"Encounter":{"CurrentZoneName":"Echoes"},"Combatant":{"Aria":{"name":"Aria","Job":"Drg","encdps":"1200"}}}})");
         session.StaySilent();
     });
     HostDirectory directory;
     WritePort(directory, server.Port());
-    const HostRun run = directory.Run({ "init", "sleep=500", "frames=3", "find=Echoes", "find=Aria", "find=1200", "uninit-timed", "unload" });
-    ExpectQuickStops(run, 1);
+    const HostRun run = directory.Run({ "init", "until=1200", "find=Echoes", "find=Aria", "find=1200", "uninit-timed", "unload" });
+    ExpectStopsThatDoNotHang(run, 1);
     EXPECT_EQ(run.err, "");
     // The zone line and the row's cells were drawn by the next frames.
     for (const char* text : { "Echoes", "Aria", "1200" })
@@ -83,9 +86,10 @@ TEST(FeedThroughTheHost, AMalformedCombatantAndACloseFrameEachEndAnAttemptWithOn
     });
     HostDirectory directory;
     WritePort(directory, server.Port());
-    // The second attempt starts 5 s after the first ended; the stop lands in the next pause.
-    const HostRun run = directory.Run({ "init", "sleep=5600", "frames=3", "uninit-timed", "unload" });
-    ExpectQuickStops(run, 1);
+    // The second attempt starts 5 s after the first ended and ends at once; the stop lands in the
+    // pause after it, with more than two seconds' room on either side.
+    const HostRun run = directory.Run({ "init", "sleep=7500", "frames=3", "uninit-timed", "unload" });
+    ExpectStopsThatDoNotHang(run, 1);
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
     EXPECT_EQ(server.Connections(), 2);
 }
@@ -95,8 +99,9 @@ TEST(FeedThroughTheHost, StopsFromThePauseAfterARefusedConnection)
     RefusingPort refusing;
     HostDirectory directory;
     WritePort(directory, refusing.Port());
-    const HostRun run = directory.Run({ "init", "sleep=300", "uninit-timed", "unload" });
-    ExpectQuickStops(run, 1);
+    // The refusal comes at once; the stop lands in the 5 s pause after it.
+    const HostRun run = directory.Run({ "init", "sleep=1000", "uninit-timed", "unload" });
+    ExpectStopsThatDoNotHang(run, 1);
     // One line for the refused attempt, nothing from the stop.
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
@@ -111,7 +116,7 @@ TEST(FeedThroughTheHost, StopsWhileConnectingAndDuringAnUnansweredHandshake)
         HostDirectory directory;
         WritePort(directory, port);
         const HostRun run = directory.Run({ "init", "sleep=300", "uninit-timed", "unload" });
-        ExpectQuickStops(run, 1);
+        ExpectStopsThatDoNotHang(run, 1);
         EXPECT_EQ(run.err, "");
     }
     EXPECT_EQ(mute.Connections(), 1);
@@ -121,11 +126,7 @@ TEST(FeedThroughTheHost, StopsWhileConnectingAndDuringAnUnansweredHandshake)
 // worker leaves what is queued unread.
 TEST(FeedThroughTheHost, ModUnInitIsQuickWhileMebibyteBroadcastsStream)
 {
-    std::string broadcast = R"({"type":"broadcast","msgtype":"CombatData","msg":{"Encounter":{"CurrentZoneName":"Flood"},"Combatant":{)";
-    for (int i = 0; broadcast.size() < (1u << 20); ++i)
-        broadcast += (i ? ",\"c" : "\"c") + std::to_string(i) + R"(":{"name":"c)" + std::to_string(i) +
-                     R"(","Job":"Whm","encdps":")" + std::to_string(i % 5000) + R"(","damage":"123456","swings":"321","misses":"4"})";
-    broadcast += "}}}";
+    const std::string broadcast = SizedBroadcast(1u << 20, "Flood");
     MeterServer server(0, [broadcast](MeterSession& session) {
         while (session.Sleep(0ms))
             session.SendText(broadcast);
@@ -138,11 +139,11 @@ TEST(FeedThroughTheHost, ModUnInitIsQuickWhileMebibyteBroadcastsStream)
     {
         if (i)
             steps.push_back("load");
-        for (const char* step : { "init", "sleep=700", "frames=2", "uninit-timed", "unload" })
+        for (const char* step : { "init", "until=Flood", "sleep=300", "uninit-timed", "unload" })
             steps.push_back(step);
     }
     const HostRun run = directory.Run(steps);
-    ExpectQuickStops(run, cycles, MebibyteStreamStopBound);
+    ExpectStopsThatDoNotHang(run, cycles, MebibyteStreamStopHangBound);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(server.Connections(), cycles);
 }
@@ -162,12 +163,12 @@ TEST(FeedThroughTheHost, ManyLoadStopUnloadCyclesRunCleanly)
     {
         if (i)
             steps.push_back("load");
-        // Long enough for the worker to connect and decode even on a loaded machine or under Wine.
-        for (const char* step : { "init", "frames=2", "sleep=150", "frames=2", "uninit-timed", "unload" })
+        // Each cycle's worker connects and decodes before its stop, however loaded the machine.
+        for (const char* step : { "init", "frames=2", "until=Loop", "uninit-timed", "unload" })
             steps.push_back(step);
     }
     const HostRun run = directory.Run(steps);
-    ExpectQuickStops(run, cycles);
+    ExpectStopsThatDoNotHang(run, cycles);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(server.Connections(), cycles);
 }

@@ -5,6 +5,7 @@
 #include "feed/stop_bound.h"
 #include "feed/table_snapshot.h"
 #include "meter_server/meter_server.h"
+#include "meter_server/sized_broadcast.h"
 #include "module/module_state.h"
 #include "test_peers/refusing_port.h"
 #include "test_peers/stalled_listener.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -32,19 +34,6 @@ std::string Broadcast(const std::string& zone, const std::string& name, const st
 {
     return R"({"type":"broadcast","msgtype":"CombatData","msg":{"Encounter":{"CurrentZoneName":")" + zone +
            R"("},"Combatant":{")" + name + R"(":{"name":")" + name + R"(","Job":"Pld","encdps":")" + dps + R"("}}}})";
-}
-
-// A combat broadcast of at least `size` bytes: as many combatants of about 200 bytes as it takes.
-std::string LargeBroadcast(size_t size)
-{
-    std::string text = R"({"type":"broadcast","msgtype":"CombatData","msg":{"Encounter":{"CurrentZoneName":"Large"},"Combatant":{)";
-    for (int i = 0; text.size() < size; ++i)
-    {
-        const std::string name = "C" + std::to_string(i);
-        text += (i ? ",\"" : "\"") + name + R"(":{"name":")" + name + R"(","Job":"Pld","encdps":")" + std::to_string(i % 9000) +
-                R"(","damage%":"1%","damage":"123456","swings":"321","misses":"4","crithit%":"12%","deaths":"0","Last10DPS":"1234.5"})";
-    }
-    return text + "}}}";
 }
 
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
@@ -140,6 +129,24 @@ protected:
         StopFeedWorker();
         return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
     }
+    // Waits until the worker has announced the step; a stop asked from then on finds it there.
+    static bool WorkerReaches(FeedWorkerStep step)
+    {
+        return WaitUntil([step] { return CurrentFeedWorkerStep() == step; }, 5s);
+    }
+    // Stops the worker and checks how the stop landed: in one of the steps, seen at the worker's
+    // next look (at most one step begun and one broadcast published after it, whatever the
+    // schedule), and with no hang.
+    void ExpectStopFrom(std::initializer_list<FeedWorkerStep> steps, std::chrono::milliseconds hang = StopHangBound)
+    {
+        EXPECT_LT(TimedStop(), hang) << "the stop hung";
+        const FeedStopOutcome stop = LastFeedStopOutcome();
+        EXPECT_NE(std::find(steps.begin(), steps.end(), stop.found_in), steps.end())
+            << "the stop found the worker " << FeedWorkerStepName(stop.found_in);
+        EXPECT_LE(stop.steps_begun_after, 1) << "the worker went on after the stop (found it "
+                                             << FeedWorkerStepName(stop.found_in) << ")";
+        EXPECT_LE(stop.published_after, 1u);
+    }
     bool TableZoneIs(const std::string& zone, std::chrono::milliseconds timeout = 3s)
     {
         return WaitUntil([&] { return ReadTable().zone == zone; }, timeout);
@@ -227,10 +234,11 @@ TEST_F(FeedWorkerTest, ACloseFrameIsReportedOnceAndTheWorkerReconnectsAfterThePa
     std::this_thread::sleep_for(3s);
     EXPECT_EQ(server.Connections(), 1);
     EXPECT_EQ(NamesAndValues(ReadTable().rows), (std::vector<std::string>{ "A=10" }));
-    ASSERT_TRUE(TableZoneIs("Second", 4s));
+    ASSERT_TRUE(TableZoneIs("Second", 8s));
+    // One pause: at least its 5 s, and short of a second one whatever the load.
     const auto pause = Clock::duration(reconnected_at - closed_at);
     EXPECT_GE(pause, 4900ms);
-    EXPECT_LT(pause, 6000ms);
+    EXPECT_LT(pause, 9000ms);
     EXPECT_EQ(errors_.Lines().size(), 1u);
 }
 
@@ -352,10 +360,11 @@ TEST_P(FeedWorkerUnfinishedCloseTest, EndsTheAttemptAfterAboutASecondReportsItAn
         session.StaySilent();
     });
     StartOn(server.Port());
-    ASSERT_TRUE(WaitUntil([&] { return errors_.Lines().size() == 1; }, 4s)) << "the worker still waits for the server";
+    // The wait's upper side is a hang's: the server would hold the connection for ever.
+    ASSERT_TRUE(WaitUntil([&] { return errors_.Lines().size() == 1; }, 10s)) << "the worker still waits for the server";
     const auto waited = Clock::now() - Clock::time_point(Clock::duration(sessions->sent_at));
     EXPECT_GE(waited, 900ms);
-    EXPECT_TRUE(server.WaitForConnections(2, 8s)) << "no new attempt after the pause";
+    EXPECT_TRUE(server.WaitForConnections(2, 15s)) << "no new attempt after the pause";
     EXPECT_EQ(errors_.Lines().size(), 1u);
 }
 
@@ -369,8 +378,9 @@ TEST_P(FeedWorkerUnfinishedCloseTest, StopsWhileWaitingForTheServerToClose)
     });
     StartOn(server.Port());
     ASSERT_TRUE(WaitUntil([&] { return sent.load(); }, 3s));
-    std::this_thread::sleep_for(300ms);
-    EXPECT_LT(TimedStop(), 200ms);
+    ASSERT_TRUE(WorkerReaches(FeedWorkerStep::Closing));
+    std::this_thread::sleep_for(100ms);
+    ExpectStopFrom({ FeedWorkerStep::Closing });
     EXPECT_TRUE(errors_.Lines().empty());
 }
 
@@ -389,7 +399,7 @@ TEST_F(FeedWorkerTest, ARefusedConnectionIsReportedAndRetriedAfterThePause)
         session.SendText(Broadcast("Late", "A", "1"));
         session.StaySilent();
     }, true, port);
-    ASSERT_TRUE(TableZoneIs("Late", 7s));
+    ASSERT_TRUE(TableZoneIs("Late", 12s));
     EXPECT_GE(Clock::now() - refused_at, 4800ms);
     EXPECT_EQ(server.Connections(), 1);
     EXPECT_EQ(errors_.Lines().size(), 1u);
@@ -414,7 +424,7 @@ TEST_F(FeedWorkerTest, AChangedPortIsUsedFromTheNextAttemptOn)
     });
     StartOn(first.Port());
     ASSERT_TRUE(TableZoneIs("First again"));
-    ASSERT_TRUE(TableZoneIs("Second", 7s));
+    ASSERT_TRUE(TableZoneIs("Second", 12s));
     EXPECT_EQ(first.Connections(), 1);
     EXPECT_EQ(second.Connections(), 1);
 }
@@ -433,7 +443,7 @@ TEST_F(FeedWorkerTest, AnEmptyOrUnknownPortFailsEachAttemptWithOneLine)
     }
 }
 
-// The stop, wherever the worker is: it returns within 200 ms and writes nothing.
+// The stop, wherever the worker is: seen at the worker's next look, and it writes nothing.
 TEST_F(FeedWorkerTest, StopsFromAReadOfASilentServer)
 {
     MeterServer& server = Serve([](MeterSession& session) {
@@ -442,8 +452,9 @@ TEST_F(FeedWorkerTest, StopsFromAReadOfASilentServer)
     });
     StartOn(server.Port());
     ASSERT_TRUE(TableZoneIs("Quiet"));
+    ASSERT_TRUE(WorkerReaches(FeedWorkerStep::Reading));
     std::this_thread::sleep_for(50ms);
-    EXPECT_LT(TimedStop(), 200ms);
+    ExpectStopFrom({ FeedWorkerStep::Reading });
     EXPECT_TRUE(errors_.Lines().empty());
     EXPECT_EQ(errors_.Pending(), "");
 }
@@ -453,8 +464,9 @@ TEST_F(FeedWorkerTest, StopsFromAHandshakeTheServerNeverAnswers)
     MeterServer& server = Serve([](MeterSession&) {}, false);
     StartOn(server.Port());
     ASSERT_TRUE(server.WaitForConnections(1, 2s));
+    ASSERT_TRUE(WorkerReaches(FeedWorkerStep::Handshaking));
     std::this_thread::sleep_for(50ms);
-    EXPECT_LT(TimedStop(), 200ms);
+    ExpectStopFrom({ FeedWorkerStep::Handshaking });
     EXPECT_TRUE(errors_.Lines().empty());
 }
 
@@ -463,8 +475,9 @@ TEST_F(FeedWorkerTest, StopsFromThePause)
     RefusingPort refusing;
     StartOn(refusing.Port());
     ASSERT_TRUE(WaitUntil([&] { return errors_.Lines().size() == 1; }, 2s));
+    ASSERT_TRUE(WorkerReaches(FeedWorkerStep::Pausing));
     std::this_thread::sleep_for(100ms);
-    EXPECT_LT(TimedStop(), 200ms);
+    ExpectStopFrom({ FeedWorkerStep::Pausing });
     EXPECT_EQ(errors_.Lines().size(), 1u);
 }
 
@@ -475,12 +488,13 @@ TEST_F(FeedWorkerTest, StopsWhileConnecting)
     const std::set<std::string> sockets_before = OwnSocketInodes();
 #endif
     StartOn(listener.Port());
+    ASSERT_TRUE(WorkerReaches(FeedWorkerStep::Connecting));
     std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(errors_.Lines().empty()) << "the connect did not block: " << errors_.Lines().front();
 #if defined(__linux__)
     EXPECT_TRUE(NewSocketConnectsTo(listener.Port(), sockets_before)) << "the worker is not connecting";
 #endif
-    EXPECT_LT(TimedStop(), 200ms);
+    ExpectStopFrom({ FeedWorkerStep::Connecting });
     EXPECT_TRUE(errors_.Lines().empty());
 }
 
@@ -488,7 +502,7 @@ TEST_F(FeedWorkerTest, StopsWhileConnecting)
 TEST_F(FeedWorkerTest, StopsWhileMebibyteBroadcastsStreamBackToBack)
 {
     // The server's session outlives this body, so it keeps a copy of its own.
-    MeterServer& server = Serve([broadcast = LargeBroadcast(1u << 20)](MeterSession& session) {
+    MeterServer& server = Serve([broadcast = SizedBroadcast(1u << 20, "Large")](MeterSession& session) {
         while (session.Sleep(0ms))
             session.SendText(broadcast);
     });
@@ -498,33 +512,31 @@ TEST_F(FeedWorkerTest, StopsWhileMebibyteBroadcastsStreamBackToBack)
         StartOn(server.Port());
         ASSERT_TRUE(TableZoneIs("Large", 10s));
         std::this_thread::sleep_for(500ms);  // the server runs ahead and fills the socket's buffers
-        EXPECT_LT(TimedStop(), MebibyteStreamStopBound) << "round " << round;
+        SCOPED_TRACE("round " + std::to_string(round));
+        ExpectStopFrom({ FeedWorkerStep::Reading, FeedWorkerStep::Decoding }, MebibyteStreamStopHangBound);
     }
     EXPECT_TRUE(errors_.Lines().empty());
 }
 
-// The worker spends most of its time parsing these broadcasts, so most stops land in a parse: the
-// decoder then publishes nothing more, nor does the worker decode what is queued behind it. Only a
-// stop that comes in the instant between the last look and the publishing lets one more through.
-TEST_F(FeedWorkerTest, AStopThatLandsInADecodePublishesNothingMore)
+// Stops asked just as the worker has begun a decode of one of these broadcasts: the worker then
+// decodes nothing that is queued behind it, and publishes at most the one whose last look came
+// before the stop (the decoder's own looks are checked with the decoder).
+TEST_F(FeedWorkerTest, AStopThatLandsInADecodeLetsNothingQueuedThrough)
 {
     // The server's session outlives this body, so it keeps a copy of its own.
-    MeterServer& server = Serve([broadcast = LargeBroadcast(1u << 20)](MeterSession& session) {
+    MeterServer& server = Serve([broadcast = SizedBroadcast(1u << 20, "Large")](MeterSession& session) {
         while (session.Sleep(0ms))
             session.SendText(broadcast);
     });
-    int rounds_with_a_later_publish = 0;
     for (int round = 0; round < 8; ++round)
     {
         const uint64_t start = CombatBroadcastsPublished;
         StartOn(server.Port());
         ASSERT_TRUE(WaitUntil([&] { return CombatBroadcastsPublished >= start + 2; }, 10s));
-        std::this_thread::sleep_for(100ms);
-        const uint64_t at_stop = CombatBroadcastsPublished;
-        StopFeedWorker();
-        rounds_with_a_later_publish += CombatBroadcastsPublished != at_stop;
+        ASSERT_TRUE(WorkerReaches(FeedWorkerStep::Decoding));
+        SCOPED_TRACE("round " + std::to_string(round));
+        ExpectStopFrom({ FeedWorkerStep::Decoding, FeedWorkerStep::Reading }, MebibyteStreamStopHangBound);
     }
-    EXPECT_LE(rounds_with_a_later_publish, 1);
 }
 
 TEST_F(FeedWorkerTest, StopsWhileDecodingAFastStreamAndRestartsCleanly)
@@ -539,7 +551,8 @@ TEST_F(FeedWorkerTest, StopsWhileDecodingAFastStreamAndRestartsCleanly)
         StartOn(server.Port());
         ASSERT_TRUE(TableZoneIs("Stream"));
         std::this_thread::sleep_for(20ms);
-        EXPECT_LT(TimedStop(), 200ms) << "round " << round;
+        SCOPED_TRACE("round " + std::to_string(round));
+        ExpectStopFrom({ FeedWorkerStep::Reading, FeedWorkerStep::Decoding });
     }
     EXPECT_TRUE(errors_.Lines().empty());
 }

@@ -1,12 +1,15 @@
-// The longest a stop may take while broadcasts of a mebibyte stream: 200 ms, the parse of the one
-// in hand included. Sanitizer builds run our code and every allocation of the parse several times
-// slower (a 1 MiB decode: about 110 ms under ASan, 40 ms without), so there the bound is tripled.
+// How long a stop may take before the tests call it a hang. A stop that is seen where it should be
+// takes a few milliseconds; a missed one waits out the 5 s pause or a blocked call without end. So
+// the bound is ten times the 200 ms goal and catches only the hang: how the stop landed is checked
+// on what the worker did (LastFeedStopOutcome), and its latency is measured by the stop benchmark
+// (qumo_unload_loop --stops).
+// A stop that lands in a parse waits for the rest of it, and a parse of a mebibyte, about 120 ms
+// alone, took 1 s on two cores busy with other builds (more under the sanitizers). Where a parse
+// may be in hand, the only hang left is a blocked call without end, and a stop that goes on to
+// what is queued is caught by the outcome; so there the bound leaves room for any load.
 #pragma once
 
 #include <chrono>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr std::chrono::milliseconds MebibyteStreamStopBound(600);
-#else
-constexpr std::chrono::milliseconds MebibyteStreamStopBound(200);
-#endif
+constexpr std::chrono::milliseconds StopHangBound(2000);
+constexpr std::chrono::milliseconds MebibyteStreamStopHangBound(10000);

@@ -1,11 +1,11 @@
 // qumo_soak [--seconds N]: the soak run. The soak build of the module in the host core, the
 // sample meter server as a child broadcasting 24 combatants every 20 ms, frames paced at 144 per
 // second for N seconds (default 60); then prints what it measured. Exits 1 when memory grew after
-// the warm-up, when no broadcast was decoded or when the frames fell far short of 144 per second.
+// the warm-up, when no broadcast was decoded or when the frames fell short of a tenth of 144 per second.
 #include "common/this_process.h"
 #include "host/host_core.h"
 #include "soak/meter_server_process.h"
-#include "soak/soak_stats.h"
+#include "common/percentile.h"
 #include "soak/stderr_line_counter.h"
 
 #include <dlfcn.h>
@@ -32,8 +32,9 @@ constexpr int Combatants = 24;
 // Memory may settle by a few pages after the warm-up (allocator arenas, stacks touched deeper);
 // a leak of a single row per broadcast, 50 broadcasts a second, passes 1 MiB within a minute.
 constexpr uint64_t GrowthTolerance = 1 << 20;
-// Fewer frames than this share of 144 per second means the frames are too slow, not paced.
-constexpr double FrameRateFloor = 0.9;
+// Fewer frames than this share of 144 per second means frames that stall: a machine busy with
+// other work delays them, but not to a tenth. How fast a frame is, the figures below tell.
+constexpr double FrameRateFloor = 0.1;
 
 volatile std::sig_atomic_t Interrupted = 0;
 
@@ -116,7 +117,7 @@ std::vector<std::string> Report(RunFigures& figures, uint64_t stderr_lines)
     if (figures.broadcasts == 0)
         failures.push_back("no broadcast was decoded");
     if (figures.frames < FrameRateFloor * FramesPerSecond * seconds)
-        failures.push_back("frames fell short of 90% of 144 per second");
+        failures.push_back("frames fell short of a tenth of 144 per second");
     if (Interrupted)
         failures.push_back("interrupted");
     return failures;

@@ -70,6 +70,24 @@ bool StepSleep(const std::string& milliseconds)
     return true;
 }
 
+// Frames 10 ms apart until the overlay draws TEXT, at most 10 s: a wait that only a module that
+// never gets there runs out of, however loaded the machine.
+bool StepUntil(const std::string& text)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    FrameResults = 0;
+    bool drawn = false;
+    while (!drawn && std::chrono::steady_clock::now() < deadline)
+    {
+        RunFrame();
+        drawn = !HostFindText(OverlayTitle, text).empty();
+        if (!drawn)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::printf("until %s %s\n", text.c_str(), drawn ? "ok" : "none");
+    return true;
+}
+
 bool StepUninit(const std::string&)
 {
     std::printf("ModUnInit %d\n", HostModUnInit());
@@ -242,6 +260,7 @@ const Step Steps[] = {
     { "init", nullptr, StepInit, "ModInit: \"ModInit R\"" },
     { "frames", "N", StepFrames, "N frames of the module: \"ModRender R\", R the frames' results or-ed" },
     { "sleep", "MS", StepSleep, "waits MS milliseconds" },
+    { "until", "TEXT", StepUntil, "frames 10 ms apart until the overlay draws TEXT, at most 10 s: \"until TEXT ok\" or \"until TEXT none\"" },
     { "uninit", nullptr, StepUninit, "ModUnInit: \"ModUnInit R\"" },
     { "uninit-timed", nullptr, StepUninitTimed, "ModUnInit, timed: \"ModUnInit R took N ms\"" },
     { "unload", nullptr, StepUnload, "unloads the module: \"unloaded\"" },

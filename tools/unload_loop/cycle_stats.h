@@ -29,6 +29,6 @@ struct CycleStats
 inline void PrintStatsRow(const char* name, const CycleStats& stats)
 {
     const int n = std::max(stats.count, 1);
-    std::printf("%-12s %6d %12.1f / %7.1f %16.2f / %7.2f\n", name, stats.count, stats.cycle_total / n, stats.cycle_max,
+    std::printf("%-16s %6d %12.1f / %7.1f %16.2f / %7.2f\n", name, stats.count, stats.cycle_total / n, stats.cycle_max,
                 stats.stop_total / n, stats.stop_max);
 }
