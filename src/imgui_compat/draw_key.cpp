@@ -109,7 +109,7 @@ void AppendGlyphKey(std::vector<uint32_t>& key, unsigned int c)
 void AppendDrawListKey(std::vector<uint32_t>& key, const ImDrawList* draw_list)
 {
     const ImGuiStyle& style = ImGui::GetStyle();
-#if QUMO_IMGUI_VERSION_NUM < 16000
+#if QUMO_IMGUI_VERSION_NUM < 15300  // the style's flags reach the draw list from 1.53
     key.push_back((style.AntiAliasedLines ? 1u : 0u) | (style.AntiAliasedShapes ? 2u : 0u));
 #else
     key.push_back(static_cast<uint32_t>(draw_list->Flags));
