@@ -1,9 +1,9 @@
 // Combat message decoding (runs on the feed worker; never calls Dear ImGui).
 #include "feed/combat_decoder.h"
 
-#include "module/module_state.h"
-#include "view/cell_number.h"
-#include "view/meter_table.h"
+#include "state/module_state.h"
+#include "table/cell_number.h"
+#include "table/meter_table.h"
 
 #include <json/json.h>
 

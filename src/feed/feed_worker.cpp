@@ -5,8 +5,8 @@
 
 #include "feed/combat_decoder.h"
 #include "feed/feed_socket.h"
-#include "module/module_state.h"
-#include "module/platform_socket.h"
+#include "state/module_state.h"
+#include "platform/platform_socket.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>

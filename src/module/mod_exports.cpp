@@ -3,14 +3,14 @@
 // Dear ImGui globals are its own; each returns 0, and no exception ever leaves into the host.
 // A host whose context does not look like this build's gets a module that does nothing.
 #include "feed/feed_worker.h"
-#include "module/host_guard.h"
-#include "module/host_heap.h"
-#include "module/module_state.h"
-#include "module/overlay_fonts.h"
-#include "module/platform.h"
+#include "host/host_guard.h"
+#include "host/host_heap.h"
+#include "state/module_state.h"
+#include "host/overlay_fonts.h"
+#include "platform/platform.h"
 #include "settings/color_map.h"
 #include "settings/settings_file.h"
-#include "view/meter_table.h"
+#include "table/meter_table.h"
 #include "view/overlay_window.h"
 
 #include <imgui.h>

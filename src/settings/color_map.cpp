@@ -1,7 +1,7 @@
 // Colour texts and the built-in colours.
 #include "settings/color_map.h"
 
-#include "module/module_state.h"
+#include "state/module_state.h"
 
 #include <boost/algorithm/hex.hpp>
 

@@ -1,8 +1,8 @@
 // Reading and writing mod.json.
 #include "settings/settings_file.h"
 
-#include "module/module_state.h"
-#include "module/platform.h"
+#include "state/module_state.h"
+#include "platform/platform.h"
 #include "settings/color_map.h"
 #include "settings/styled_json.h"
 

@@ -5,9 +5,9 @@
 
 #include "imgui_compat/drawing.h"
 #include "imgui_compat/legacy_columns.h"
-#include "module/module_state.h"
+#include "state/module_state.h"
 #include "view/cell_text.h"
-#include "view/cell_number.h"
+#include "table/cell_number.h"
 #include "view/row_cache.h"
 #include "imgui_compat/draw_key.h"
 

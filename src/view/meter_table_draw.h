@@ -1,7 +1,7 @@
 // Drawing of the meter table inside the overlay window.
 #pragma once
 
-#include "view/meter_table.h"
+#include "table/meter_table.h"
 
 // Shares the window width among the shown columns, draws the header (the Name title toggles
 // show_name) and one bar row per combatant. Runs on the host's thread with TableLock held by

@@ -3,8 +3,8 @@
 #include "view/overlay_window.h"
 
 #include "imgui_compat/window.h"
-#include "module/module_state.h"
-#include "view/meter_table.h"
+#include "state/module_state.h"
+#include "table/meter_table.h"
 #include "view/drawn_text_end.h"
 #include "view/meter_table_draw.h"
 

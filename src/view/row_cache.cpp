@@ -2,8 +2,8 @@
 #include "view/row_cache.h"
 
 #include "imgui_compat/draw_key.h"
-#include "module/module_state.h"
-#include "view/cell_number.h"
+#include "state/module_state.h"
+#include "table/cell_number.h"
 
 #include <imgui_internal.h>
 

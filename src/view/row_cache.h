@@ -4,7 +4,7 @@
 #pragma once
 
 #include "view/cell_text.h"
-#include "view/meter_table.h"
+#include "table/meter_table.h"
 
 #include <imgui.h>
 

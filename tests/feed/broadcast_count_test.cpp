@@ -1,8 +1,8 @@
 // CombatBroadcastsPublished counts the broadcasts whose rows reached the meter table, and no other
 // message: not text that is not JSON, not another message type, not a broadcast that throws.
 #include "feed/combat_decoder.h"
-#include "module/module_state.h"
-#include "view/meter_table.h"
+#include "state/module_state.h"
+#include "table/meter_table.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "feed/combat_decoder.h"
 #include "feed/table_snapshot.h"
 #include "support/host_process.h"
-#include "view/cell_number.h"
+#include "table/cell_number.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "feed/feed_worker.h"
 #include "feed/table_snapshot.h"
 #include "meter_server/meter_server.h"
-#include "module/module_state.h"
+#include "state/module_state.h"
 #include "settings/color_map.h"
 #include "support/headless_context.h"
 #include "view/overlay_window.h"

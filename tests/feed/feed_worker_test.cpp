@@ -6,7 +6,7 @@
 #include "feed/table_snapshot.h"
 #include "meter_server/meter_server.h"
 #include "meter_server/sized_broadcast.h"
-#include "module/module_state.h"
+#include "state/module_state.h"
 #include "test_peers/refusing_port.h"
 #include "test_peers/stalled_listener.h"
 

@@ -1,8 +1,8 @@
 // Reads and resets the published table state (ZoneName, rows, maximum) under TableLock.
 #pragma once
 
-#include "module/module_state.h"
-#include "view/meter_table.h"
+#include "state/module_state.h"
+#include "table/meter_table.h"
 
 #include <mutex>
 #include <string>

@@ -1,5 +1,5 @@
 // Module state at load, and the settings file through the real module in the test host.
-#include "module/module_state.h"
+#include "state/module_state.h"
 #include "support/host_process.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Colour texts in both directions, and the built-in colours.
-#include "module/module_state.h"
+#include "state/module_state.h"
 #include "settings/color_map.h"
 
 #include <gtest/gtest.h>

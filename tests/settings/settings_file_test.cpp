@@ -1,5 +1,5 @@
 // Reading and writing mod.json: conversions, the order in which values are applied, the layout.
-#include "module/module_state.h"
+#include "state/module_state.h"
 #include "settings/color_map.h"
 #include "settings/settings_file.h"
 #include "support/host_process.h"

@@ -1,7 +1,7 @@
 // Headless Dear ImGui contexts for in-process tests.
 #include "support/headless_context.h"
 
-#include "imgui_compat/host_context.h"
+#include "harness_compat/context_setup.h"
 
 #include <imgui.h>
 

@@ -2,9 +2,9 @@
 // window shows one bar per combatant in that combatant's colour.
 #include "feed/combat_decoder.h"
 #include "meter_server/encounter.h"
-#include "module/module_state.h"
+#include "state/module_state.h"
 #include "settings/color_map.h"
-#include "view/meter_table.h"
+#include "table/meter_table.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>

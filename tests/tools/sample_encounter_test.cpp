@@ -2,9 +2,9 @@
 // asked for plus the Limit Break row, each with a colour of the built-in list.
 #include "feed/combat_decoder.h"
 #include "meter_server/encounter.h"
-#include "module/module_state.h"
+#include "state/module_state.h"
 #include "settings/color_map.h"
-#include "view/meter_table.h"
+#include "table/meter_table.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // commands of Dear ImGui's own clipped-text drawing (shadow pushed black, then the text).
 #include "view/cell_text.h"
 
-#include "imgui_compat/host_context.h"
+#include "harness_compat/context_setup.h"
 #include "support/headless_context.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // stay within what a draw list with 16-bit indices can hold.
 #include "overlay_fixture.h"
 
-#include "imgui_compat/host_inspect.h"
-#include "module/module_state.h"
+#include "harness_compat/context_internals.h"
+#include "state/module_state.h"
 #include "view/overlay_window.h"
 
 #include <imgui_internal.h>

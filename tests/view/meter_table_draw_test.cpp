@@ -2,8 +2,8 @@
 // bar rows with their colours and cell texts, read back from the window's draw list.
 #include "overlay_fixture.h"
 
-#include "imgui_compat/host_inspect.h"
-#include "module/module_state.h"
+#include "harness_compat/context_internals.h"
+#include "state/module_state.h"
 #include "settings/color_map.h"
 #include "view/overlay_window.h"
 

@@ -2,8 +2,8 @@
 // formats an integer slider.
 #include "overlay_fixture.h"
 
-#include "host/host_input.h"
-#include "module/module_state.h"
+#include "harness/harness_input.h"
+#include "state/module_state.h"
 #include "view/overlay_window.h"
 
 namespace

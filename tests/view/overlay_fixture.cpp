@@ -1,8 +1,8 @@
 // In-process overlay frames (see overlay_fixture.h).
 #include "overlay_fixture.h"
 
-#include "imgui_compat/host_context.h"
-#include "module/module_state.h"
+#include "harness_compat/context_setup.h"
+#include "state/module_state.h"
 #include "support/headless_context.h"
 #include "view/overlay_window.h"
 

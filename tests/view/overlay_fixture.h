@@ -2,8 +2,8 @@
 // at load with the default columns, and frames that call DrawOverlayFrame as ModRender does.
 #pragma once
 
-#include "host/host_inspect.h"
-#include "view/meter_table.h"
+#include "harness/harness_inspect.h"
+#include "table/meter_table.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>

@@ -2,8 +2,8 @@
 // where the rows are, and the real module's window shows its background through the test host.
 #include "overlay_fixture.h"
 
-#include "host/host_render.h"
-#include "module/module_state.h"
+#include "harness/harness_render.h"
+#include "state/module_state.h"
 #include "settings/color_map.h"
 #include "support/host_output.h"
 #include "support/host_process.h"

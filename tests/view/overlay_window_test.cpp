@@ -3,9 +3,9 @@
 // the slider and the port field fed through input events.
 #include "overlay_fixture.h"
 
-#include "host/host_input.h"
-#include "imgui_compat/host_inspect.h"
-#include "module/module_state.h"
+#include "harness/harness_input.h"
+#include "harness_compat/context_internals.h"
+#include "state/module_state.h"
 #include "settings/color_map.h"
 #include "support/headless_context.h"
 #include "support/host_output.h"

@@ -2,15 +2,15 @@
 // scrolls, new tables, row counts, settings toggled, a new font size, an atlas that grows) gives
 // the same draw lists byte for byte with caching as when every row is drawn afresh. A cell text
 // drawn from its shadow's quads equals the text drawn by a text call of its own.
-#include "imgui_compat/draw_record.h"
+#include "harness_compat/draw_record.h"
 #include "imgui_compat/fonts.h"
-#include "imgui_compat/host_context.h"
-#include "imgui_compat/host_text.h"
-#include "module/module_state.h"
+#include "harness_compat/context_setup.h"
+#include "harness_compat/text_scale.h"
+#include "state/module_state.h"
 #include "settings/color_map.h"
 #include "support/headless_context.h"
 #include "view/cell_text.h"
-#include "view/meter_table.h"
+#include "table/meter_table.h"
 #include "view/overlay_window.h"
 #include "view/row_cache.h"
 

@@ -3,15 +3,15 @@
 // points), and compared with what the default build draws (the fixtures in
 // tests/fixtures/picture, written by that build). Differences a release is known to draw are
 // listed below with their reasons; nothing else may differ.
-#include "host/host_input.h"
-#include "host/host_inspect.h"
-#include "imgui_compat/host_context.h"
-#include "imgui_compat/host_inspect.h"
-#include "module/module_state.h"
-#include "module/overlay_fonts.h"
+#include "harness/harness_input.h"
+#include "harness/harness_inspect.h"
+#include "harness_compat/context_setup.h"
+#include "harness_compat/context_internals.h"
+#include "state/module_state.h"
+#include "host/overlay_fonts.h"
 #include "settings/color_map.h"
 #include "support/headless_context.h"
-#include "view/meter_table.h"
+#include "table/meter_table.h"
 #include "view/overlay_window.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // wait for the feed's hold of it records that wait, and a shorter wait later keeps the longest.
 #include "overlay_fixture.h"
 
-#include "module/module_state.h"
+#include "state/module_state.h"
 
 #include <chrono>
 #include <condition_variable>

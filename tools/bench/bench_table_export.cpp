@@ -1,7 +1,7 @@
 // Benchmark-only export of the benchmark build of the module: fills the meter table with rows, as
 // the feed would publish them, so that ModRender can be timed through the host core.
-#include "module/module_state.h"
-#include "view/meter_table.h"
+#include "state/module_state.h"
+#include "table/meter_table.h"
 #include "view/row_cache.h"
 
 #include <mutex>

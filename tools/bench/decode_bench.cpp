@@ -6,8 +6,8 @@
 // message the worker accepts: the time of its parse (what a stop may have to wait for) and the
 // resident memory its decoding takes.
 #include "feed/combat_decoder.h"
-#include "module/module_state.h"
-#include "view/meter_table.h"
+#include "state/module_state.h"
+#include "table/meter_table.h"
 
 #include <benchmark/benchmark.h>
 #include <json/json.h>

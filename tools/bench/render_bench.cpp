@@ -3,12 +3,12 @@
 // the same picture drawn by the benchmark itself with the cheapest public calls (the same
 // vertices and indices, checked at start). Timed with Google Benchmark; with --callgrind it
 // instead runs fixed frame sequences, each counted by callgrind (see scripts/render-callgrind.sh).
-#include "host/host_core.h"
+#include "harness/harness_core.h"
 #include "imgui_compat/drawing.h"
-#include "imgui_compat/host_context.h"
+#include "harness_compat/context_setup.h"
 #include "imgui_compat/legacy_columns.h"
 #include "imgui_compat/window.h"
-#include "module/module_state.h"
+#include "state/module_state.h"
 #include "settings/color_map.h"
 
 #include <benchmark/benchmark.h>

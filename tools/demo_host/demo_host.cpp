@@ -2,8 +2,8 @@
 // window (GLFW with Dear ImGui's OpenGL backend) over a game-like backdrop, or, with --screenshot,
 // the same frames rendered off screen and written as a PNG without any display.
 #include "demo_host/host_backdrop.h"
-#include "host/host_core.h"
-#include "host/host_render.h"
+#include "harness/harness_core.h"
+#include "harness/harness_render.h"
 
 #include <GLFW/glfw3.h>
 #include <imgui.h>

@@ -2,8 +2,8 @@
 // over. A JSON error ends the worker's attempt, so it is caught here as the worker catches it;
 // anything else (a crash, a sanitizer report, a hang) is a finding.
 #include "feed/combat_decoder.h"
-#include "module/module_state.h"
-#include "view/meter_table.h"
+#include "state/module_state.h"
+#include "table/meter_table.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // hands it), then a save of what was loaded. The load keeps its errors to itself, so anything
 // thrown out of it is a finding, and the loaded values must stay within what the rest of the
 // module relies on.
-#include "module/module_state.h"
+#include "state/module_state.h"
 #include "settings/color_map.h"
 #include "settings/settings_file.h"
 

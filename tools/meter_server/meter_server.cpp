@@ -1,7 +1,7 @@
 // The shared meter server: a blocking accept loop and one blocking thread per session.
 #include "meter_server/meter_server.h"
 
-#include "module/platform_socket.h"
+#include "platform/platform_socket.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>

@@ -3,7 +3,7 @@
 // second for N seconds (default 60); then prints what it measured. Exits 1 when memory grew after
 // the warm-up, when no broadcast was decoded or when the frames fell short of a tenth of 144 per second.
 #include "common/this_process.h"
-#include "host/host_core.h"
+#include "harness/harness_core.h"
 #include "soak/meter_server_process.h"
 #include "common/percentile.h"
 #include "soak/stderr_line_counter.h"

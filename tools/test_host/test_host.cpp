@@ -3,13 +3,13 @@
 // their own. Without steps: init, frames=3, uninit, unload. A module left initialised by the
 // steps gets its ModUnInit (silently) before the final unload. `qumo_test_host --help` lists the
 // steps and what each prints.
-#include "host/host_allocator.h"
-#include "host/host_core.h"
-#include "host/host_input.h"
-#include "host/host_inspect.h"
-#include "host/host_render.h"
-#include "imgui_compat/host_text.h"
-#include "imgui_compat/host_context.h"
+#include "harness/harness_allocator.h"
+#include "harness/harness_core.h"
+#include "harness/harness_input.h"
+#include "harness/harness_inspect.h"
+#include "harness/harness_render.h"
+#include "harness_compat/text_scale.h"
+#include "harness_compat/context_setup.h"
 #include "test_host/host_console.h"
 
 #include <imgui.h>

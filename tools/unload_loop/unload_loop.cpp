@@ -11,7 +11,7 @@
 // executable, where each cycle writes the port of its peer.
 #include "common/stderr_capture.h"
 #include "common/this_process.h"
-#include "host/host_core.h"
+#include "harness/harness_core.h"
 #include "common/percentile.h"
 #include "meter_server/meter_server.h"
 #include "meter_server/sized_broadcast.h"

@@ -1,0 +1,136 @@
+// Adds the overlay's fonts to the host's font atlas: the default font, geometric symbols and
+// Korean glyphs merged from system fonts, and a separate Japanese font. Runs inside ModInit.
+#include "host/overlay_fonts.h"
+
+#include "imgui_compat/fonts.h"
+#include "platform/platform.h"
+
+#include <imgui.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// The Geometric Shapes block; the atlas keeps this pointer and reads it when it is built.
+const ImWchar SymbolRanges[] = { 0x25A0, 0x25FF, 0 };
+
+uint32_t ReadBigEndian(const unsigned char* bytes, size_t count)
+{
+    uint32_t value = 0;
+    for (size_t i = 0; i < count; ++i)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
+struct FontFile
+{
+    std::FILE* file;
+    uint64_t   size;
+
+    bool Read(uint64_t offset, size_t count, std::vector<unsigned char>& out) const
+    {
+        out.resize(count);
+        return offset + count <= size && std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0 &&
+               std::fread(out.data(), 1, count, file) == count;
+    }
+};
+
+// The atlas builder trusts its font data: a file that is not a font would fail the host's
+// whole atlas build later. So the table directory is checked here: the tables the rasteriser
+// needs must be listed and lie inside the file. For a collection the first face is checked.
+bool HasUsableTableDirectory(const FontFile& font)
+{
+    std::vector<unsigned char> bytes;
+    if (!font.Read(0, 12, bytes))
+        return false;
+    uint64_t directory = 0;
+    if (std::memcmp(bytes.data(), "ttcf", 4) == 0)
+    {
+        if (ReadBigEndian(&bytes[8], 4) == 0 || !font.Read(12, 4, bytes))
+            return false;
+        directory = ReadBigEndian(bytes.data(), 4);
+        if (!font.Read(directory, 12, bytes))
+            return false;
+    }
+    if (ReadBigEndian(bytes.data(), 4) != 0x00010000 && std::memcmp(bytes.data(), "true", 4) != 0 &&
+        std::memcmp(bytes.data(), "OTTO", 4) != 0)
+        return false;
+    const size_t table_count = ReadBigEndian(&bytes[4], 2);
+    std::vector<unsigned char> records;
+    if (!font.Read(directory + 12, 16 * table_count, records))
+        return false;
+
+    auto has_table = [&](const char* tag) {
+        for (size_t t = 0; t < table_count; ++t)
+        {
+            const unsigned char* record = &records[16 * t];
+            if (std::memcmp(record, tag, 4) == 0)
+                return uint64_t(ReadBigEndian(record + 8, 4)) + ReadBigEndian(record + 12, 4) <= font.size;
+        }
+        return false;
+    };
+    const bool outlines = (has_table("glyf") && has_table("loca")) || has_table("CFF ");
+    return outlines && has_table("cmap") && has_table("head") && has_table("hhea") && has_table("hmtx");
+}
+
+bool IsUsableFontFile(const std::string& narrow_name)
+{
+    std::FILE* file = std::fopen(narrow_name.c_str(), "rb");
+    if (!file)
+        return false;
+    bool usable = false;
+    if (std::fseek(file, 0, SEEK_END) == 0)
+    {
+        const long size = std::ftell(file);
+        usable = size > 0 && HasUsableTableDirectory(FontFile{file, static_cast<uint64_t>(size)});
+    }
+    std::fclose(file);
+    return usable;
+}
+
+// Existence is tested on the path itself, right before the addition; the loader gets the
+// narrow name. A file that cannot be opened or is no font adds nothing and is not reported.
+bool AddFontIfPresent(const fs::path& path, float size_pixels, bool merge, const ImWchar* ranges)
+{
+    std::error_code error;
+    if (!fs::exists(path, error))
+        return false;  // absent, or its directory cannot be searched: the next candidate follows
+    const std::string narrow_name = PlatformNarrowPath(path);
+    if (IsUsableFontFile(narrow_name))
+        AddFontFileToAtlas(ImGui::GetIO().Fonts, narrow_name, size_pixels, merge, ranges);
+    return true;
+}
+} // namespace
+
+void AddOverlayFonts(const std::wstring& windows_directory, const std::wstring& executable_path)
+{
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    NoteAtlasLoaderBeforeFonts(atlas);
+    atlas->AddFontDefault();
+
+    const fs::path fonts_directory = fs::path(windows_directory) / "Fonts";
+    const fs::path executable_directory = fs::path(executable_path).parent_path();
+    const bool merged = true;
+
+    AddFontIfPresent(fonts_directory / "gulim.ttc", 13.0f, merged, SymbolRanges);
+    AddFontIfPresent(fonts_directory / "ArialUni.ttf", 15.0f, !merged, JapaneseGlyphRanges(atlas));
+
+    // Korean glyphs from the first candidate that exists, even if that one then fails to load.
+    const ImWchar* korean = KoreanGlyphRanges(atlas);
+    if (!AddFontIfPresent(fonts_directory / "gulim.ttc", 13.0f, merged, korean) &&
+        !AddFontIfPresent(fonts_directory / "NanumBarunGothic.ttf", 15.0f, merged, korean))
+        AddFontIfPresent(executable_directory / "NanumBarunGothic.ttf", 15.0f, merged, korean);
+    NoteAtlasFontsAfterFonts(atlas);
+}
+
+void ReleaseOverlayFonts()
+{
+    HandAtlasBackToHost(ImGui::GetIO().Fonts);
+}

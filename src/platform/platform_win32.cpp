@@ -1,0 +1,44 @@
+// Windows side of the platform layer: the real Win32 calls, 260-character buffers as the host's
+// own loader uses, and narrow names in the file-API code page.
+#include "platform/platform.h"
+
+#include <windows.h>
+
+std::wstring PlatformWindowsDirectory()
+{
+    wchar_t buffer[260] = {};
+    GetWindowsDirectoryW(buffer, 260);
+    return std::wstring(buffer);
+}
+
+std::wstring PlatformExecutablePath()
+{
+    wchar_t buffer[260] = {};
+    GetModuleFileNameW(nullptr, buffer, 260);
+    return std::wstring(buffer);
+}
+
+std::string PlatformNarrowPath(const std::filesystem::path& path)
+{
+    const std::wstring wide = path.wstring();
+    if (wide.empty())
+        return std::string();
+    const UINT code_page = AreFileApisANSI() ? CP_ACP : CP_OEMCP;
+    const int length = WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, wide.c_str(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    if (length <= 0)
+        return std::string();
+    std::string narrow(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, wide.c_str(), static_cast<int>(wide.size()), narrow.data(), length, nullptr, nullptr);
+    return narrow;
+}
+
+bool PlatformIsReadOnly(const std::filesystem::path& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+bool PlatformReplaceFile(const std::filesystem::path& source, const std::filesystem::path& target)
+{
+    return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}

@@ -1,0 +1,217 @@
+// The host context probe on contexts of this build (as they are, bent, and seen through a layout a
+// few bytes off, as a host of another release shows them), and the module in a host whose context
+// does not fit: one line, and nothing else happens.
+#include "harness_compat/context_setup.h"
+#include "imgui_compat/host_context_check.h"
+#include "imgui_compat/imgui_version.h"
+#include "support/headless_context.h"
+#include "support/host_process.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <vector>
+
+namespace
+{
+// A context of this build after a few frames, as a host has it when it loads modules late.
+class HostContextCheckTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        context_ = CreateHeadlessContext(1280.0f, 720.0f);
+        for (int i = 0; i < 3; ++i)
+        {
+            ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
+            ImGui::NewFrame();
+            ImGui::Begin("Host");
+            ImGui::Text("host text");
+            ImGui::End();
+            RenderHeadlessFrame();
+        }
+    }
+    void TearDown() override { DestroyHeadlessContext(context_); }
+
+    ImGuiContext* context_ = nullptr;
+};
+
+// The bytes of a context, placed `shift` bytes further into a zeroed block of their own, which a
+// test may bend freely: the probe only reads, so a copy no Dear ImGui code runs on does as well as
+// the host's context. Words that named the original context (IO.Ctx) name the copy, unless
+// `renamed` is false.
+class ContextCopy
+{
+public:
+    explicit ContextCopy(const ImGuiContext* original, std::ptrdiff_t shift = 0, bool renamed = true)
+        : words_(sizeof(ImGuiContext) / sizeof(std::uint64_t) + 1, 0)
+    {
+        const auto* from = reinterpret_cast<const unsigned char*>(original);
+        const auto size = static_cast<std::ptrdiff_t>(sizeof(ImGuiContext));
+        for (std::ptrdiff_t i = 0; i < size; ++i)
+            if (i + shift >= 0 && i + shift < size)
+                bytes()[i + shift] = from[i];
+        for (std::uint64_t& word : words_)
+            if (renamed && word == reinterpret_cast<std::uintptr_t>(original))
+                word = reinterpret_cast<std::uintptr_t>(get());
+    }
+
+    ImGuiContext* get() { return reinterpret_cast<ImGuiContext*>(bytes()); }
+    ImGuiIO& io() { return get()->IO; }
+    ImGuiStyle& style() { return get()->Style; }
+
+private:
+    unsigned char* bytes() { return reinterpret_cast<unsigned char*>(words_.data()); }
+    std::vector<std::uint64_t> words_;
+};
+
+const float NaN = std::numeric_limits<float>::quiet_NaN();
+const float Infinity = std::numeric_limits<float>::infinity();
+} // namespace
+
+TEST_F(HostContextCheckTest, AcceptsAContextOfThisBuildFreshOrRunning)
+{
+    EXPECT_EQ(HostContextMismatch(context_), nullptr);
+
+    ImGuiContext* fresh = HostCreateImGuiContext();  // display size unset, atlas not built
+    EXPECT_EQ(HostContextMismatch(fresh), nullptr);
+    ImGui::GetIO().IniFilename = nullptr;  // its shutdown would write imgui.ini here
+    HostDestroyImGuiContext(fresh);
+    ImGui::SetCurrentContext(context_);
+
+    // Values a host may well set: a zero delta before its first frame, no repeat delay, a 4K display.
+    ContextCopy copy(context_);
+    copy.io().DeltaTime = 0.0f;
+    copy.io().KeyRepeatDelay = 0.0f;
+    copy.io().DisplaySize = ImVec2(3840.0f, 2160.0f);
+    copy.style().Alpha = 0.5f;
+    EXPECT_EQ(HostContextMismatch(copy.get()), nullptr);
+}
+
+TEST_F(HostContextCheckTest, RefusesTheFirstFieldOutOfItsRange)
+{
+    struct Case
+    {
+        const char* field;
+        std::function<void(ImGuiIO&, ImGuiStyle&)> bend;
+    };
+    const Case cases[] = {
+        { "IO.DisplaySize", [](ImGuiIO& io, ImGuiStyle&) { io.DisplaySize = ImVec2(-5.0f, 720.0f); } },
+        { "IO.DisplaySize", [](ImGuiIO& io, ImGuiStyle&) { io.DisplaySize = ImVec2(1280.0f, NaN); } },
+        { "IO.DeltaTime", [](ImGuiIO& io, ImGuiStyle&) { io.DeltaTime = -1.0f / 60.0f; } },
+        { "IO.MouseDoubleClickTime", [](ImGuiIO& io, ImGuiStyle&) { io.MouseDoubleClickTime = 1e-30f; } },  // an integer's bits
+        { "IO.MouseDragThreshold", [](ImGuiIO& io, ImGuiStyle&) { io.MouseDragThreshold = -1.0f; } },
+        { "IO.KeyRepeatDelay", [](ImGuiIO& io, ImGuiStyle&) { io.KeyRepeatDelay = Infinity; } },
+        { "IO.KeyRepeatRate", [](ImGuiIO& io, ImGuiStyle&) { io.KeyRepeatRate = 2.5e13f; } },  // a pointer's lower half
+        { "IO.Fonts", [](ImGuiIO& io, ImGuiStyle&) { io.Fonts = nullptr; } },
+        { "IO.DisplayFramebufferScale", [](ImGuiIO& io, ImGuiStyle&) { io.DisplayFramebufferScale = ImVec2(1.0f, 1e9f); } },
+        // The first of two fields out of range is named.
+        { "IO.MouseDoubleClickMaxDist", [](ImGuiIO& io, ImGuiStyle&) { io.MouseDoubleClickMaxDist = NaN; io.KeyRepeatRate = NaN; } },
+        { "Style.Alpha", [](ImGuiIO&, ImGuiStyle& style) { style.Alpha = 0.0f; } },
+        { "Style.Alpha", [](ImGuiIO&, ImGuiStyle& style) { style.Alpha = 1.5f; } },
+        { "Style.WindowMinSize", [](ImGuiIO&, ImGuiStyle& style) { style.WindowMinSize = ImVec2(0.0f, 32.0f); } },
+        { "Style.ButtonTextAlign", [](ImGuiIO&, ImGuiStyle& style) { style.ButtonTextAlign = ImVec2(0.5f, 1.25f); } },
+        { "Style.CurveTessellationTol", [](ImGuiIO&, ImGuiStyle& style) { style.CurveTessellationTol = 0.0f; } },
+        { "Style.AntiAliasedLines", [](ImGuiIO&, ImGuiStyle& style) {
+              std::memset(static_cast<void*>(&style.AntiAliasedLines), 0x80, 1);  // a byte of 1.0f
+          } },
+    };
+    // Where this build's Style lies beyond the bytes every release's context has, the probe reads IO only.
+    ContextCopy layout(context_);
+    const bool style_read = reinterpret_cast<const char*>(&layout.style() + 1) - reinterpret_cast<const char*>(layout.get()) <=
+                            HostContextReadableBytes;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.field);
+        ContextCopy copy(context_);
+        c.bend(copy.io(), copy.style());
+        const char* mismatch = HostContextMismatch(copy.get());
+        if (std::strncmp(c.field, "Style.", 6) == 0 && !style_read)
+            EXPECT_EQ(mismatch, nullptr);
+        else
+            EXPECT_STREQ(mismatch, c.field);
+    }
+}
+
+TEST_F(HostContextCheckTest, RefusesAnIoThatNamesAnotherContext)
+{
+    // Releases from the 1.89 series on keep the context's address in IO (IO.Ctx); a copy that still
+    // names the original is then refused, and where IO names no context it is not.
+    const auto* io_words = reinterpret_cast<const std::uint64_t*>(&context_->IO);
+    bool io_names_context = false;
+    for (std::size_t i = 0; i < sizeof(ImGuiIO) / sizeof(std::uint64_t); ++i)
+        io_names_context = io_names_context || io_words[i] == reinterpret_cast<std::uintptr_t>(context_);
+
+    ContextCopy copy(context_, 0, false);
+    const char* mismatch = HostContextMismatch(copy.get());
+    if (io_names_context)
+        EXPECT_STREQ(mismatch, "IO.Ctx");
+    else
+        EXPECT_EQ(mismatch, nullptr);
+}
+
+TEST_F(HostContextCheckTest, RefusesThisContextSeenThroughALayoutAFewBytesOff)
+{
+    // Releases differ by fields added, removed or moved in IO and before it: the build then reads
+    // every field from a few bytes beside where the host keeps it.
+    for (std::ptrdiff_t shift : { -16, -8, -4, 4, 8, 16 })
+    {
+        SCOPED_TRACE(shift);
+        ContextCopy copy(context_, shift);
+        EXPECT_NE(HostContextMismatch(copy.get()), nullptr);
+    }
+}
+
+TEST(HostContextCheck, RefusesBytesThatAreNoContext)
+{
+    std::vector<std::uint64_t> words(sizeof(ImGuiContext) / sizeof(std::uint64_t) + 1);
+    const auto* context = reinterpret_cast<const ImGuiContext*>(words.data());
+    for (std::uint64_t pattern : { std::uint64_t(0), ~std::uint64_t(0), std::uint64_t(0x00005612'3456789aULL) })
+    {
+        SCOPED_TRACE(pattern);
+        std::fill(words.begin(), words.end(), pattern);
+        EXPECT_NE(HostContextMismatch(context), nullptr);
+    }
+}
+
+TEST(HostGuard, AModuleInAMisfitHostWritesOneLineAndDoesNothingElse)
+{
+    struct Case
+    {
+        const char* name;
+        bool        settings_file;
+    };
+    for (const Case& c : { Case{ "with mod.json", true }, Case{ "without mod.json", false } })
+    {
+        SCOPED_TRACE(c.name);
+        HostDirectory directory;
+        const std::string settings = "{\"opacity\": 12, \"websocket_port\": \"1\"}";
+        if (c.settings_file)
+            WriteFile(directory.file("mod.json"), settings);
+        const std::filesystem::path nanum = "/usr/share/fonts/truetype/nanum/NanumBarunGothic.ttf";
+        if (std::filesystem::exists(nanum))  // a font candidate a fitting module would add
+            std::filesystem::copy_file(nanum, directory.file("NanumBarunGothic.ttf"));
+
+        // The pause lets a worker, had one been started, report its refused connection.
+        const HostRun run = directory.Run({ "misfit", "init", "frames=3", "fonts", "dump", "sleep=300", "uninit", "unload" });
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        const std::vector<std::string> fonts = LinesStartingWith(run.out, "font ");
+        ASSERT_EQ(fonts.size(), 1u) << run.out;  // the host's own default font only
+        EXPECT_EQ(fonts[0].rfind("font 0 ", 0), 0u) << fonts[0];
+        EXPECT_EQ(run.out, "misfit\nModInit 0\nModRender 0\n" + fonts[0] + "\nwindow none\nModUnInit 0\nunloaded\n");
+        EXPECT_EQ(run.err, std::string("QUMO ") + QUMO_VERSION + " is built for Dear ImGui " + ImGuiBuildDescription() +
+                               ", and the host's Dear ImGui context does not match it (IO.MouseDragThreshold): QUMO stays inactive\n");
+        EXPECT_EQ(std::filesystem::exists(directory.file("mod.json")), c.settings_file);
+        if (c.settings_file)
+        {
+            EXPECT_EQ(ReadFile(directory.file("mod.json")), settings);
+        }
+    }
+}

@@ -1,0 +1,252 @@
+// A context's internals per release (see host_inspect.h).
+#include "harness_compat/context_internals.h"
+
+#include "imgui_compat/imgui_version.h"
+
+#include <imgui_internal.h>
+
+#include <type_traits>
+
+namespace
+{
+// The column set's horizontal range is MinX/MaxX in older releases and OffMinX/OffMaxX (from
+// the host's work rectangle) in newer ones; both are window-local and lerped the same way.
+template <typename Columns, typename = void>
+struct HasOffRange : std::false_type {};
+template <typename Columns>
+struct HasOffRange<Columns, std::void_t<decltype(std::declval<Columns&>().OffMinX)>> : std::true_type {};
+
+template <typename Columns>
+std::vector<float> OffsetsOf(const Columns& columns)
+{
+    float min_x = 0.0f, max_x = 0.0f;
+    if constexpr (HasOffRange<Columns>::value)
+    {
+        min_x = columns.OffMinX;
+        max_x = columns.OffMaxX;
+    }
+    else
+    {
+        min_x = columns.MinX;
+        max_x = columns.MaxX;
+    }
+    std::vector<float> offsets;
+    for (int n = 0; n < columns.Columns.Size; ++n)
+        offsets.push_back(min_x + columns.Columns[n].OffsetNorm * (max_x - min_x));
+    return offsets;
+}
+
+ImFontAtlas* Atlas()
+{
+    return ImGui::GetIO().Fonts;
+}
+} // namespace
+
+std::vector<float> HostColumnOffsets(ImGuiWindow* window)
+{
+    if (!window)
+        return {};
+#if QUMO_IMGUI_VERSION_NUM >= 15300
+    if (window->ColumnsStorage.Size == 0)
+        return {};
+    return OffsetsOf(window->ColumnsStorage[0]);
+#else
+    // Through 1.52 the window keeps one column set in its drawing context, and closing the set
+    // only empties the vector: its buffer still holds the offsets of the last set, in the range
+    // the set locked, which the context keeps too. The buffer grew to one value per column and
+    // the right edge: exactly so for a first set of seven columns or more (it grows by at least
+    // eight), as the meter table's nine are; a smaller set leaves values past its right edge.
+    const ImVector<ImGuiColumnData>& data = window->DC.ColumnsData;
+    std::vector<float> offsets;
+    const float min_x = window->DC.ColumnsMinX, max_x = window->DC.ColumnsMaxX;
+    for (int n = 0; n < data.Capacity; ++n)
+        offsets.push_back(min_x + data.Data[n].OffsetNorm * (max_x - min_x));
+    return offsets;
+#endif
+}
+
+ImVec4 HostWindowContentClip(ImGuiWindow* window)
+{
+#if QUMO_IMGUI_VERSION_NUM >= 16000
+    const ImRect& clip = window->InnerClipRect;
+#else
+    const ImRect& clip = window->ClipRect;
+#endif
+    return ImVec4(clip.Min.x, clip.Min.y, clip.Max.x, clip.Max.y);
+}
+
+int HostDrawListCount(const ImDrawData* data)
+{
+#if QUMO_IMGUI_VERSION_NUM >= 18900
+    return data->CmdLists.Size;
+#else
+    return data->CmdListsCount;
+#endif
+}
+
+const ImDrawList* HostDrawList(const ImDrawData* data, int index)
+{
+    return data->CmdLists[index];
+}
+
+const char* HostImplicitWindowName()
+{
+#if QUMO_IMGUI_VERSION_NUM >= 15200
+    return "Debug##Default";
+#else
+    return "Debug";
+#endif
+}
+
+int HostGlyphSetCount()
+{
+#if QUMO_IMGUI_VERSION_NUM >= 19200
+    ImFontAtlasBuilder* builder = Atlas()->Builder;
+    return builder ? builder->BakedPool.Size : 0;
+#else
+    return Atlas()->Fonts.Size;
+#endif
+}
+
+bool HostFindLoadedGlyph(int set, unsigned int codepoint, ImVec4* uv)
+{
+    if (set < 0 || set >= HostGlyphSetCount() || codepoint > 0xFFFF)
+        return false;
+    const ImWchar c = static_cast<ImWchar>(codepoint);
+#if QUMO_IMGUI_VERSION_NUM >= 19200
+    ImFontBaked& baked = Atlas()->Builder->BakedPool[set];
+    // FindGlyphNoFallback would load a glyph it has not got yet.
+    if (baked.WantDestroy || !baked.IsGlyphLoaded(c))
+        return false;
+    const ImFontGlyph* glyph = baked.FindGlyphNoFallback(c);
+#elif QUMO_IMGUI_VERSION_NUM >= 16000
+    const ImFontGlyph* glyph = Atlas()->Fonts[set]->FindGlyphNoFallback(c);
+#else
+    // No lookup without the fallback before 1.60: the sparse index itself.
+    const ImFont* font = Atlas()->Fonts[set];
+    if (c >= font->IndexLookup.Size || font->IndexLookup[c] == static_cast<unsigned short>(-1))
+        return false;
+    const auto* glyph = &font->Glyphs[font->IndexLookup[c]];
+#endif
+    if (!glyph)
+        return false;
+    *uv = ImVec4(glyph->U0, glyph->V0, glyph->U1, glyph->V1);
+    return true;
+}
+
+ImVec2 HostWhitePixelUV()
+{
+    return Atlas()->TexUvWhitePixel;
+}
+
+int HostFontSourceCount()
+{
+#if QUMO_IMGUI_VERSION_NUM >= 19190
+    return Atlas()->Sources.Size;
+#else
+    return Atlas()->ConfigData.Size;
+#endif
+}
+
+const ImFontConfig& HostFontSource(int index)
+{
+#if QUMO_IMGUI_VERSION_NUM >= 19190
+    return Atlas()->Sources[index];
+#else
+    return Atlas()->ConfigData[index];
+#endif
+}
+
+int HostFontSourceTarget(const ImFontConfig& source)
+{
+    const ImFontAtlas* atlas = Atlas();
+    for (int f = 0; f < atlas->Fonts.Size; ++f)
+        if (atlas->Fonts[f] == source.DstFont)
+            return f;
+    return -1;
+}
+
+const ImWchar* HostDefaultGlyphRanges()
+{
+    return Atlas()->GetGlyphRangesDefault();
+}
+
+bool HostAtlasTextureBuilt()
+{
+#if QUMO_IMGUI_VERSION_NUM >= 19200
+    return HostGlyphSetCount() > 0;
+#else
+    return Atlas()->TexPixelsAlpha8 != nullptr || Atlas()->TexPixelsRGBA32 != nullptr;
+#endif
+}
+
+bool HostFontProvidesGlyph(ImFont* font, unsigned int codepoint)
+{
+    if (codepoint > 0xFFFF)
+        return false;
+    const ImWchar c = static_cast<ImWchar>(codepoint);
+#if QUMO_IMGUI_VERSION_NUM >= 19200
+    return font->IsGlyphInFont(c);
+#elif QUMO_IMGUI_VERSION_NUM >= 16000
+    return font->FindGlyphNoFallback(c) != nullptr;
+#else
+    return c < font->IndexLookup.Size && font->IndexLookup[c] != static_cast<unsigned short>(-1);
+#endif
+}
+
+bool HostHasGlyphRangeSets()
+{
+#if QUMO_IMGUI_VERSION_NUM >= 19200 && defined(IMGUI_DISABLE_OBSOLETE_FUNCTIONS)
+    return false;
+#else
+    return true;
+#endif
+}
+
+bool HostGlyphRangesLimitFonts()
+{
+    return QUMO_IMGUI_VERSION_NUM < 19200;
+}
+
+unsigned int HostKoreanRangeEnd()
+{
+    return QUMO_IMGUI_VERSION_NUM >= 17700 ? 0xD7A3 : 0xD79D;
+}
+
+bool HostKoreanSetHasReplacementCharacter()
+{
+    return QUMO_IMGUI_VERSION_NUM >= 18400;
+}
+
+float HostSizeMergedIntoTheDefaultFont(float requested)
+{
+    return QUMO_IMGUI_VERSION_NUM >= 19260 ? 13.0f : requested;
+}
+
+std::vector<float> HostStyleBorderSizes()
+{
+#if QUMO_IMGUI_VERSION_NUM >= 15300
+    const ImGuiStyle& style = ImGui::GetStyle();
+    return { style.WindowBorderSize, style.FrameBorderSize };
+#else
+    return {};
+#endif
+}
+
+int HostColorStackDepth()
+{
+#if QUMO_IMGUI_VERSION_NUM >= 18000
+    return ImGui::GetCurrentContext()->ColorStack.Size;
+#else
+    return ImGui::GetCurrentContext()->ColorModifiers.Size;
+#endif
+}
+
+int HostStyleVarStackDepth()
+{
+#if QUMO_IMGUI_VERSION_NUM >= 18000
+    return ImGui::GetCurrentContext()->StyleVarStack.Size;
+#else
+    return ImGui::GetCurrentContext()->StyleModifiers.Size;
+#endif
+}
