@@ -41,7 +41,7 @@ QUMO_EXPORT int ModInit(ImGuiContext* context)
     }
     try
     {
-        AddDefaultColumns();
+        AddDefaultColumns(MeterTable.columns);
         AddDefaultColors();
         CopyPortTextIntoBuffer(DefaultPort);
         LoadSettings();

@@ -13,7 +13,7 @@
 #include <map>
 #include <string>
 
-struct MeterTableData;  // the table model, in view/meter_table.h
+struct MeterTableData;  // the table model, in table/meter_table.h
 
 // Data
 extern int32_t        opacity;         // window background and bar alpha in percent; LoadSettings, "Opacity" slider (host thread)

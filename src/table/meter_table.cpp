@@ -1,11 +1,8 @@
 // The default column list.
 #include "table/meter_table.h"
 
-#include "state/module_state.h"
-
-void AddDefaultColumns()
+void AddDefaultColumns(std::vector<ColumnSpec>& columns)
 {
-    std::vector<ColumnSpec>& columns = MeterTable.columns;
     columns.emplace_back("Job",    "Job",      30, 0, 0.5f, 0.5f);
     columns.emplace_back("Name",   "name",      0, 1, 0.0f, 0.5f);
     columns.emplace_back("DPS",    "encdps",   50, 0, 1.0f, 0.5f);

@@ -29,5 +29,5 @@ struct MeterTableData
     float                   maximum = 0.0f; // largest value among rows; replaced together with rows
 };
 
-// Appends the nine default columns; ModInit calls it once, before the feed worker starts.
-void AddDefaultColumns();
+// Appends the nine default columns; ModInit calls it once for MeterTable, before the feed worker starts.
+void AddDefaultColumns(std::vector<ColumnSpec>& columns);

@@ -8,6 +8,7 @@
 #include "state/module_state.h"
 #include "view/cell_text.h"
 #include "table/cell_number.h"
+#include "table/row_color.h"
 #include "view/row_cache.h"
 #include "imgui_compat/draw_key.h"
 
@@ -123,7 +124,7 @@ void DrawRow(const MeterTableData& table, const MeterRow& row, const RowStyle& s
 {
     const double value = CellNumber(row.at(table.value_column), plain_decimals);
     const float ratio = static_cast<float>(value / static_cast<double>(table.maximum));
-    const ImU32 bar_color = ImGui::GetColorU32(RowColor(row));
+    const ImU32 bar_color = ImGui::GetColorU32(RowColor(row, ColorMap, opacity));
     // Screen position of the row, so the rows scroll together with the header.
     const ImVec2 origin(ImGui::GetCursorScreenPos().x + margin, ImGui::GetCursorScreenPos().y);
     DrawOutlinedFrame(style, origin, ImVec2(origin.x + available, origin.y + RowHeight), style.frame_fill);

@@ -4,6 +4,7 @@
 #include "imgui_compat/draw_key.h"
 #include "state/module_state.h"
 #include "table/cell_number.h"
+#include "table/row_color.h"
 
 #include <imgui_internal.h>
 
@@ -81,19 +82,6 @@ int32_t LastTablesRow(const RowCache& cache, const MeterRow& row, size_t k)
     return -1;
 }
 } // namespace
-
-ImVec4 RowColor(const MeterRow& row)
-{
-    ImVec4 color(0.0f, 0.0f, 0.0f, 1.0f);
-    const auto job = ColorMap.find(row.at(0));
-    if (job != ColorMap.end())
-        color = job->second;
-    const auto name = ColorMap.find(row.at(1));
-    if (name != ColorMap.end())
-        color = name->second;
-    color.w = static_cast<float>(opacity) / 100.0f;
-    return color;
-}
 
 void SetRowCaching(bool enabled)
 {
@@ -223,7 +211,7 @@ void MeasureRow(RowCache& cache, const MeterTableData& table, size_t k, bool pla
     CachedRow& values = cache.row_values[k];
     values.ratio = static_cast<float>(value / static_cast<double>(table.maximum));
     if (!values.color_carried)
-        values.bar_color = ImGui::GetColorU32(RowColor(row));
+        values.bar_color = ImGui::GetColorU32(RowColor(row, ColorMap, opacity));
     values.measured = true;
     MeasuredCellText* cells = cache.cells.data() + k * static_cast<size_t>(cache.shown);
     const int32_t* carried = cache.carried.data() + k * static_cast<size_t>(cache.shown);

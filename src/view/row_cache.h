@@ -63,9 +63,6 @@ struct RowCache
     uint64_t                      moved_replays = 0;  // of which moved by whole pixels
 };
 
-// The bar colour: black unless the job has a colour; the name's own colour wins over the job's; the
-// alpha is the opacity's.
-ImVec4 RowColor(const MeterRow& row);
 
 // Off, DrawMeterTable draws every row afresh each frame: the reference the cached frames must equal.
 void SetRowCaching(bool enabled);

@@ -11,7 +11,7 @@
 TEST(CombatBroadcastsPublished, CountsOnlyBroadcastsThatReachTheTable)
 {
     MeterTable = MeterTableData();
-    AddDefaultColumns();
+    AddDefaultColumns(MeterTable.columns);
     const struct
     {
         const char* message;

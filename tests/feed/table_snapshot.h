@@ -33,7 +33,7 @@ inline void SetTable(const TableSnapshot& snapshot)
 inline void EnsureDefaultColumns()
 {
     if (MeterTable.columns.empty())
-        AddDefaultColumns();
+        AddDefaultColumns(MeterTable.columns);
 }
 
 // "name=dps" for each row, in table order.

@@ -11,7 +11,7 @@ TEST(MeterTableModel, StartsEmptyAndGetsTheNineDefaultColumns)
     EXPECT_EQ(MeterTable.value_column, 2);
     EXPECT_EQ(MeterTable.maximum, 0.0f);
 
-    AddDefaultColumns();
+    AddDefaultColumns(MeterTable.columns);
     struct Expected { const char* title; const char* key; int width; int weight; float align_x; };
     const Expected expected[] = {
         { "Job", "Job", 30, 0, 0.5f },     { "Name", "name", 0, 1, 0.0f },      { "DPS", "encdps", 50, 0, 1.0f },

@@ -128,7 +128,7 @@ TEST(DemoScreenshot, ShowsTheBarsOfTheLiveEncounterInTheirColours)
 
     // What the server sends, decoded as the module decodes it, gives the expected bar colours:
     // the name's own colour, else the job's.
-    AddDefaultColumns();
+    AddDefaultColumns(MeterTable.columns);
     AddDefaultColors();
     DecodeCombatMessage(EncounterBroadcast(5));
     int coloured_rows = 0;

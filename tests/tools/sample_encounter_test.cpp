@@ -14,7 +14,7 @@
 
 TEST(SampleEncounter, PlaysTheMembersAskedForEachWithAColourAndTheLimitBreak)
 {
-    AddDefaultColumns();
+    AddDefaultColumns(MeterTable.columns);
     AddDefaultColors();
     for (const int combatants : { 1, PartySize, MaxCombatants })
     {

@@ -18,7 +18,7 @@ void OverlayFrameTest::SetUp()
     CopyPortTextIntoBuffer(DefaultPort);
     ZoneName.clear();
     MeterTable = MeterTableData();
-    AddDefaultColumns();
+    AddDefaultColumns(MeterTable.columns);
     ColorMap.clear();
 }
 

@@ -149,7 +149,7 @@ void ResetModuleState()
     CopyPortTextIntoBuffer(DefaultPort);
     ZoneName = "Middle La Noscea";
     MeterTable = MeterTableData();
-    AddDefaultColumns();
+    AddDefaultColumns(MeterTable.columns);
     ColorMap.clear();
     AddDefaultColors();
 }

@@ -433,7 +433,7 @@ protected:
         CopyPortTextIntoBuffer(DefaultPort);
         ZoneName = "Zone: The Grand Arena";
         MeterTable = MeterTableData();
-        AddDefaultColumns();
+        AddDefaultColumns(MeterTable.columns);
         ColorMap.clear();
         AddDefaultColors();
         MeterTable.rows = { Row("Pld", "YOU", "1250.5", "40%"), Row("Whm", KoreanName, "800", "30%"),

@@ -197,7 +197,7 @@ public:
 
 int main(int argc, char** argv)
 {
-    AddDefaultColumns();
+    AddDefaultColumns(MeterTable.columns);
     PrintLargestBroadcastMemory();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

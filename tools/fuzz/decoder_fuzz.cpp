@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (MeterTable.columns.empty())
-        AddDefaultColumns();
+        AddDefaultColumns(MeterTable.columns);
     try
     {
         DecodeCombatMessage(std::string(reinterpret_cast<const char*>(data), size));
