@@ -31,7 +31,8 @@ namespace
 {
 constexpr const char* ServerHost = "127.0.0.1";
 constexpr const char* RequestTarget = "/MiniParse";
-constexpr std::chrono::milliseconds RetryPause(5000);
+// Set before the worker starts, read by the worker only.
+std::chrono::milliseconds RetryPause = DefaultRetryPause;
 // A message is read in pieces of at most this size, with a look at the stop after each, so that a
 // stop does not wait for the rest of a large message that is already queued in the socket.
 constexpr std::size_t ReadPiece = 64 << 10;
@@ -274,10 +275,11 @@ FeedStopOutcome LastFeedStopOutcome()
     return Stop.last_outcome;
 }
 
-void StartFeedWorker()
+void StartFeedWorker(std::chrono::milliseconds retry_pause)
 {
     if (Stop.thread)
         return;
+    RetryPause = retry_pause;
     {
         std::lock_guard<std::mutex> guard(Stop.lock);
         Stop.requested = false;

@@ -1,10 +1,14 @@
 // The feed worker: the module's one background thread, holding the meter server connection.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
-// Starts the worker thread; ModInit calls it last.
-void StartFeedWorker();
+// The pause between a failed or ended attempt and the next.
+constexpr std::chrono::milliseconds DefaultRetryPause{5000};
+
+// Starts the worker thread; ModInit calls it last, with the default pause.
+void StartFeedWorker(std::chrono::milliseconds retry_pause = DefaultRetryPause);
 
 // Stops the worker wherever it is blocked and joins it; ModUnInit calls it after saving.
 void StopFeedWorker();

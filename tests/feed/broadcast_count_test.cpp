@@ -2,16 +2,16 @@
 // message: not text that is not JSON, not another message type, not a broadcast that throws.
 #include "feed/combat_decoder.h"
 #include "state/module_state.h"
-#include "table/meter_table.h"
+#include "support/module_state_reset.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-TEST(CombatBroadcastsPublished, CountsOnlyBroadcastsThatReachTheTable)
+using BroadcastCount = ModuleStateTest;
+
+TEST_F(BroadcastCount, CountsOnlyBroadcastsThatReachTheTable)
 {
-    MeterTable = MeterTableData();
-    AddDefaultColumns(MeterTable.columns);
     const struct
     {
         const char* message;
@@ -35,5 +35,4 @@ TEST(CombatBroadcastsPublished, CountsOnlyBroadcastsThatReachTheTable)
         }
         EXPECT_EQ(CombatBroadcastsPublished.load() - before, entry.counted) << entry.message;
     }
-    MeterTable = MeterTableData();
 }

@@ -3,6 +3,7 @@
 #include "feed/table_snapshot.h"
 #include "support/host_process.h"
 #include "table/cell_number.h"
+#include "meter_server/combat_broadcast.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,6 @@
 
 namespace
 {
-std::string Broadcast(const std::string& combatants, const std::string& zone = "\"Zone\"")
-{
-    return R"({"type":"broadcast","msgtype":"CombatData","msg":{"Encounter":{"CurrentZoneName":)" + zone +
-           R"(},"Combatant":)" + combatants + "}}";
-}
-
 std::string Fighter(const std::string& name, const std::string& dps)
 {
     return "{\"name\":\"" + name + "\",\"encdps\":" + dps + "}";
@@ -95,44 +90,44 @@ const std::string Pair = "{\"a\":" + Fighter("a", "\"3\"") + "}";
 
 INSTANTIATE_TEST_SUITE_P(Messages, DecodeCombatMessageTest, testing::Values(
     DecodeCase{ "numeric, not textual, order",
-        Broadcast("{\"a\":" + Fighter("a", "\"10\"") + ",\"b\":" + Fighter("b", "\"100\"") + ",\"c\":" + Fighter("c", "\"9.5\"") + "}"),
+        CombatBroadcast("{\"a\":" + Fighter("a", "\"10\"") + ",\"b\":" + Fighter("b", "\"100\"") + ",\"c\":" + Fighter("c", "\"9.5\"") + "}"),
         Outcome::Published, "Zone", { "b=100", "a=10", "c=9.5" }, 100.0f },
     DecodeCase{ "a thousands separator ends the number",
-        Broadcast("{\"a\":" + Fighter("a", "\"1,234.5\"") + ",\"b\":" + Fighter("b", "\"2\"") + "}"),
+        CombatBroadcast("{\"a\":" + Fighter("a", "\"1,234.5\"") + ",\"b\":" + Fighter("b", "\"2\"") + "}"),
         Outcome::Published, "Zone", { "b=2", "a=1,234.5" }, 2.0f },
     DecodeCase{ "all values negative keep the maximum at 0",
-        Broadcast("{\"a\":" + Fighter("a", "\"-5\"") + ",\"b\":" + Fighter("b", "\"-1\"") + ",\"c\":" + Fighter("c", "\"-10\"") + "}"),
+        CombatBroadcast("{\"a\":" + Fighter("a", "\"-5\"") + ",\"b\":" + Fighter("b", "\"-1\"") + ",\"c\":" + Fighter("c", "\"-10\"") + "}"),
         Outcome::Published, "Zone", { "b=-1", "a=-5", "c=-10" }, 0.0f },
     DecodeCase{ "a JSON real prints with 17 digits and sorts as its value",
-        Broadcast("{\"a\":" + Fighter("a", "0.1") + ",\"b\":" + Fighter("b", "\"0.2\"") + ",\"c\":" + Fighter("c", "12.0") + "}"),
+        CombatBroadcast("{\"a\":" + Fighter("a", "0.1") + ",\"b\":" + Fighter("b", "\"0.2\"") + ",\"c\":" + Fighter("c", "12.0") + "}"),
         Outcome::Published, "Zone", { "c=12.0", "b=0.2", "a=0.10000000000000001" }, 12.0f },
     DecodeCase{ "integers, booleans and leading spaces",
-        Broadcast("{\"a\":" + Fighter("a", "-7") + ",\"b\":" + Fighter("b", "true") + ",\"c\":" + Fighter("c", "\"  4e1x\"") + "}"),
+        CombatBroadcast("{\"a\":" + Fighter("a", "-7") + ",\"b\":" + Fighter("b", "true") + ",\"c\":" + Fighter("c", "\"  4e1x\"") + "}"),
         Outcome::Published, "Zone", { "c=  4e1x", "b=true", "a=-7" }, 40.0f },
     DecodeCase{ "a value without a number reads as 0",
-        Broadcast("{\"a\":" + Fighter("a", "\"---\"") + ",\"b\":" + Fighter("b", "\"-2\"") + "}"),
+        CombatBroadcast("{\"a\":" + Fighter("a", "\"---\"") + ",\"b\":" + Fighter("b", "\"-2\"") + "}"),
         Outcome::Published, "Zone", { "a=---", "b=-2" }, 0.0f },
     DecodeCase{ "a NaN value is replaced as maximum by the next row",
-        Broadcast("{\"a\":" + Fighter("a", "\"nan\"") + ",\"b\":" + Fighter("b", "\"5\"") + "}"),
+        CombatBroadcast("{\"a\":" + Fighter("a", "\"nan\"") + ",\"b\":" + Fighter("b", "\"5\"") + "}"),
         Outcome::Published, "Zone", { "b=5", "a=nan" }, 5.0f },
     DecodeCase{ "an empty Combatant object empties the table and sets the zone",
-        Broadcast("{}", "\"Empty Hall\""), Outcome::Published, "Empty Hall", {}, 0.0f },
+        CombatBroadcast("{}", "\"Empty Hall\""), Outcome::Published, "Empty Hall", {}, 0.0f },
     DecodeCase{ "a Combatant array gives one row per element",
-        Broadcast("[" + Fighter("x", "\"1\"") + "," + Fighter("y", "\"2\"") + ",null]"),
+        CombatBroadcast("[" + Fighter("x", "\"1\"") + "," + Fighter("y", "\"2\"") + ",null]"),
         Outcome::Published, "Zone", { "y=2", "x=1", "=" }, 2.0f },
     DecodeCase{ "a null combatant gives a row of empty cells",
-        Broadcast("{\"n\":null}"), Outcome::Published, "Zone", { "=" }, 0.0f },
+        CombatBroadcast("{\"n\":null}"), Outcome::Published, "Zone", { "=" }, 0.0f },
     DecodeCase{ "Combatant a string, number or missing gives no rows",
-        Broadcast("\"none\""), Outcome::Published, "Zone", {}, 0.0f },
+        CombatBroadcast("\"none\""), Outcome::Published, "Zone", {}, 0.0f },
     DecodeCase{ "Combatant a number",
-        Broadcast("42"), Outcome::Published, "Zone", {}, 0.0f },
+        CombatBroadcast("42"), Outcome::Published, "Zone", {}, 0.0f },
     DecodeCase{ "msg missing empties the table and the zone",
         R"({"type":"broadcast","msgtype":"CombatData"})", Outcome::Published, "", {}, 0.0f },
     DecodeCase{ "CurrentZoneName missing gives an empty zone",
         R"({"type":"broadcast","msgtype":"CombatData","msg":{"Encounter":{},"Combatant":)" + Pair + "}}",
         Outcome::Published, "", { "a=3" }, 3.0f },
     DecodeCase{ "comments are allowed",
-        "// from the server\n" + Broadcast(Pair) + " /* end */", Outcome::Published, "Zone", { "a=3" }, 3.0f },
+        "// from the server\n" + CombatBroadcast(Pair) + " /* end */", Outcome::Published, "Zone", { "a=3" }, 3.0f },
 
     DecodeCase{ "a type of Broadcast is ignored",
         R"({"type":"Broadcast","msgtype":"CombatData","msg":{"Combatant":{}}})", Outcome::Ignored },
@@ -141,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, DecodeCombatMessageTest, testing::Values(
     DecodeCase{ "msgtype is not read unless type matches",
         R"({"type":"other","msgtype":[1]})", Outcome::Ignored },
     DecodeCase{ "type missing is ignored", R"({"msgtype":"CombatData"})", Outcome::Ignored },
-    DecodeCase{ "a truncated document is ignored", Broadcast(Pair).substr(0, 40), Outcome::Ignored },
+    DecodeCase{ "a truncated document is ignored", CombatBroadcast(Pair).substr(0, 40), Outcome::Ignored },
     DecodeCase{ "the empty text is ignored", "", Outcome::Ignored },
     DecodeCase{ "two bytes of non-JSON are ignored", "ab", Outcome::Ignored },
     DecodeCase{ "a null root is ignored", "null", Outcome::Ignored },
@@ -153,14 +148,14 @@ INSTANTIATE_TEST_SUITE_P(Messages, DecodeCombatMessageTest, testing::Values(
     DecodeCase{ "msg a string throws", R"({"type":"broadcast","msgtype":"CombatData","msg":"x"})", Outcome::ThrowsUntouched },
     DecodeCase{ "Encounter a number throws",
         R"({"type":"broadcast","msgtype":"CombatData","msg":{"Encounter":3,"Combatant":{}}})", Outcome::ThrowsUntouched },
-    DecodeCase{ "CurrentZoneName an object throws", Broadcast(Pair, "{}"), Outcome::ThrowsUntouched },
+    DecodeCase{ "CurrentZoneName an object throws", CombatBroadcast(Pair, "{}"), Outcome::ThrowsUntouched },
     DecodeCase{ "nesting deeper than 1000 levels throws",
         std::string(1001, '[') + std::string(1001, ']'), Outcome::ThrowsUntouched },
 
     DecodeCase{ "a combatant that is a string throws after the zone was replaced",
-        Broadcast("{\"a\":" + Fighter("a", "\"3\"") + ",\"b\":\"oops\"}", "\"New Zone\""), Outcome::ThrowsAfterZone, "New Zone" },
+        CombatBroadcast("{\"a\":" + Fighter("a", "\"3\"") + ",\"b\":\"oops\"}", "\"New Zone\""), Outcome::ThrowsAfterZone, "New Zone" },
     DecodeCase{ "a cell that is an object throws after the zone was replaced",
-        Broadcast("{\"a\":{\"name\":{}}}", "\"New Zone\""), Outcome::ThrowsAfterZone, "New Zone" }
+        CombatBroadcast("{\"a\":{\"name\":{}}}", "\"New Zone\""), Outcome::ThrowsAfterZone, "New Zone" }
 ), [](const testing::TestParamInfo<DecodeCase>& info) {
     std::string name;
     for (const char* c = info.param.what; *c; ++c)
@@ -171,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, DecodeCombatMessageTest, testing::Values(
 TEST(DecodeCombatMessage, MissingColumnKeysGiveEmptyCells)
 {
     EnsureDefaultColumns();
-    DecodeCombatMessage(Broadcast(R"({"a":{"Job":"Pld","name":"A","deaths":2}})"));
+    DecodeCombatMessage(CombatBroadcast(R"({"a":{"Job":"Pld","name":"A","deaths":2}})"));
     const TableSnapshot after = ReadTable();
     ASSERT_EQ(after.rows.size(), 1u);
     EXPECT_EQ(after.rows[0], (MeterRow{ "Pld", "A", "", "", "", "", "", "", "2" }));
@@ -200,7 +195,7 @@ TEST(DecodeCombatMessage, NaNRowsDoNotBreakTheSortOfTheOthers)
     for (int i = 0; i < 200; ++i)
         combatants += (i ? "," : "") + std::string("\"c") + std::to_string(1000 + i) + "\":" +
                       Fighter("c" + std::to_string(i), std::string("\"") + values[i % 10] + "\"");
-    DecodeCombatMessage(Broadcast(combatants + "}"));
+    DecodeCombatMessage(CombatBroadcast(combatants + "}"));
     const TableSnapshot after = ReadTable();
     ASSERT_EQ(after.rows.size(), 200u);
     std::vector<double> numbers;
@@ -229,7 +224,7 @@ TEST(DecodeCombatMessage, OrdersAndMeasuresTheCellsAsTheViewReadsThem)
     std::string combatants = "[";
     for (const char* cell : cells)
         combatants += (combatants.size() > 1 ? "," : "") + Fighter(std::string("c") + cell, std::string("\"") + cell + "\"");
-    DecodeCombatMessage(Broadcast(combatants + "]"));
+    DecodeCombatMessage(CombatBroadcast(combatants + "]"));
     const TableSnapshot after = ReadTable();
     ASSERT_EQ(after.rows.size(), std::size(cells));
 
@@ -271,7 +266,7 @@ TEST(DecodeCombatMessage, AStopSeenAtALookPublishesNothingFromThere)
         StopLooks = 0;
         StopSeenFromLook = c.seen_from_look;
         const uint64_t published = CombatBroadcastsPublished.load();
-        DecodeCombatMessage(Broadcast(Pair), StopSeen);
+        DecodeCombatMessage(CombatBroadcast(Pair), StopSeen);
         const TableSnapshot after = ReadTable();
         EXPECT_EQ(after.zone, c.zone) << "stop seen from look " << c.seen_from_look;
         EXPECT_EQ(after.rows == Before.rows, !c.rows_published) << "stop seen from look " << c.seen_from_look;

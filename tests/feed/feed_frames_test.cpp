@@ -7,6 +7,7 @@
 #include "settings/color_map.h"
 #include "support/headless_context.h"
 #include "view/overlay_window.h"
+#include "meter_server/combat_broadcast.h"
 
 #include <imgui.h>
 
@@ -20,10 +21,8 @@ std::string PartyBroadcast(int tick)
 {
     std::string combatants;
     for (int i = 0; i < 24; ++i)
-        combatants += (i ? "," : "") + std::string("\"c") + std::to_string(i) + "\":{\"name\":\"c" + std::to_string(i) +
-                      "\",\"Job\":\"War\",\"encdps\":\"" + std::to_string((tick * 7 + i * 13) % 1000) + "\"}";
-    return R"({"type":"broadcast","msgtype":"CombatData","msg":{"Encounter":{"CurrentZoneName":"Tick )" +
-           std::to_string(tick) + R"("},"Combatant":{)" + combatants + "}}}";
+        combatants += (i ? "," : "") + CombatantMember("c" + std::to_string(i), "War", std::to_string((tick * 7 + i * 13) % 1000));
+    return CombatBroadcast("{" + combatants + "}", JsonString("Tick " + std::to_string(tick)));
 }
 
 TEST(FeedAndFrames, FramesDrawWhileTheWorkerDecodesAFastStream)

@@ -9,6 +9,7 @@
 #include "state/module_state.h"
 #include "test_peers/refusing_port.h"
 #include "test_peers/stalled_listener.h"
+#include "meter_server/combat_broadcast.h"
 
 #include <boost/asio/ip/tcp.hpp>
 
@@ -28,12 +29,14 @@
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
+// The pause of the tests that wait for the attempt after it; one test waits out the real one.
+constexpr std::chrono::milliseconds ShortRetryPause = 1s;
+
 namespace
 {
 std::string Broadcast(const std::string& zone, const std::string& name, const std::string& dps)
 {
-    return R"({"type":"broadcast","msgtype":"CombatData","msg":{"Encounter":{"CurrentZoneName":")" + zone +
-           R"("},"Combatant":{")" + name + R"(":{"name":")" + name + R"(","Job":"Pld","encdps":")" + dps + R"("}}}})";
+    return CombatBroadcast("{" + CombatantMember(name, "Pld", dps) + "}", JsonString(zone));
 }
 
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
@@ -117,10 +120,10 @@ protected:
         servers_.push_back(std::make_unique<MeterServer>(port, std::move(script), websocket));
         return *servers_.back();
     }
-    void StartOn(unsigned short port)
+    void StartOn(unsigned short port, std::chrono::milliseconds retry_pause = DefaultRetryPause)
     {
         SetPort(std::to_string(port));
-        StartFeedWorker();
+        StartFeedWorker(retry_pause);
     }
     // Stops the worker and tells how long the stop took.
     std::chrono::milliseconds TimedStop()
@@ -358,7 +361,7 @@ TEST_P(FeedWorkerUnfinishedCloseTest, EndsTheAttemptAfterAboutASecondReportsItAn
         }
         session.StaySilent();
     });
-    StartOn(server.Port());
+    StartOn(server.Port(), ShortRetryPause);
     // The wait's upper side is a hang's: the server would hold the connection for ever.
     ASSERT_TRUE(WaitUntil([&] { return errors_.Lines().size() == 1; }, 10s)) << "the worker still waits for the server";
     const auto waited = Clock::now() - Clock::time_point(Clock::duration(sessions->sent_at));
@@ -390,8 +393,9 @@ TEST_F(FeedWorkerTest, ARefusedConnectionIsReportedAndRetriedAfterThePause)
 {
     RefusingPort refusing;
     const unsigned short port = refusing.Port();
-    StartOn(port);
-    ASSERT_TRUE(WaitUntil([&] { return errors_.Lines().size() == 1; }, 2s));
+    StartOn(port, ShortRetryPause);
+    // A busy machine may let another attempt be refused before the server below listens.
+    ASSERT_TRUE(WaitUntil([&] { return !errors_.Lines().empty(); }, 2s));
     const auto refused_at = Clock::now();
     refusing.Release();
     MeterServer& server = Serve([](MeterSession& session) {
@@ -399,9 +403,12 @@ TEST_F(FeedWorkerTest, ARefusedConnectionIsReportedAndRetriedAfterThePause)
         session.StaySilent();
     }, true, port);
     ASSERT_TRUE(TableZoneIs("Late", 50s));
-    EXPECT_GE(Clock::now() - refused_at, 4800ms);
+    EXPECT_GE(Clock::now() - refused_at, ShortRetryPause - 100ms);
     EXPECT_EQ(server.Connections(), 1);
-    EXPECT_EQ(errors_.Lines().size(), 1u);
+    // One line per refused attempt, none for the one that connected.
+    const std::vector<std::string> lines = errors_.Lines();
+    for (const std::string& line : lines)
+        EXPECT_EQ(line, lines.front());
 }
 
 TEST_F(FeedWorkerTest, AChangedPortIsUsedFromTheNextAttemptOn)
@@ -421,7 +428,7 @@ TEST_F(FeedWorkerTest, AChangedPortIsUsedFromTheNextAttemptOn)
         session.Sleep(100ms);
         session.Reset();
     });
-    StartOn(first.Port());
+    StartOn(first.Port(), ShortRetryPause);
     ASSERT_TRUE(TableZoneIs("First again"));
     ASSERT_TRUE(TableZoneIs("Second", 50s));
     EXPECT_EQ(first.Connections(), 1);

@@ -2,6 +2,7 @@
 // accepts, huge combatant lists and names, non-finite values and long runs of comments.
 #include "feed/combat_decoder.h"
 #include "feed/table_snapshot.h"
+#include "meter_server/combat_broadcast.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,7 @@ constexpr size_t MiB = 1024 * 1024;
 
 std::string Broadcast(const std::string& combatants, const std::string& extra_member = "")
 {
-    return R"({"type":"broadcast","msgtype":"CombatData",)" + extra_member +
-           R"("msg":{"Encounter":{"CurrentZoneName":"Arena"},"Combatant":)" + combatants + "}}";
+    return CombatBroadcast(combatants, JsonString("Arena"), extra_member);
 }
 
 const std::string Party = R"({"a":{"name":"Tank","encdps":"100"},"b":{"name":"Healer","encdps":"2500.5"}})";

@@ -3,6 +3,7 @@
 #include "settings/color_map.h"
 #include "settings/settings_file.h"
 #include "support/host_process.h"
+#include "support/module_state_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -33,19 +34,12 @@ protected:
         std::error_code ignored;
         fs::permissions(directory_, fs::perms::owner_all, fs::perm_options::add, ignored);
         fs::remove_all(directory_, ignored);
+        ResetModuleState();
     }
     fs::path File() const { return directory_ / "mod.json"; }
 
     // The settings ModInit starts from before it loads mod.json: the defaults and the built-in colours.
-    static void ResetSettingsToDefaults()
-    {
-        opacity = 100;
-        show_name = true;
-        column_max = 3;
-        CopyPortTextIntoBuffer(DefaultPort);
-        ColorMap.clear();
-        AddDefaultColors();
-    }
+    static void ResetSettingsToDefaults() { ResetModuleState(); }
 
     // An error ends the load inside it: nothing may be thrown out to the caller.
     void Load(const std::string& content)

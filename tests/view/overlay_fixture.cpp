@@ -4,6 +4,7 @@
 #include "harness_compat/context_setup.h"
 #include "state/module_state.h"
 #include "support/headless_context.h"
+#include "support/module_state_reset.h"
 #include "view/overlay_window.h"
 
 
@@ -12,22 +13,13 @@ void OverlayFrameTest::SetUp()
     context_ = CreateHeadlessContext(1280.0f, 720.0f);
     HostUseComparableStyle();
 
-    opacity = 100;
-    show_name = true;
-    column_max = 3;
-    CopyPortTextIntoBuffer(DefaultPort);
-    ZoneName.clear();
-    MeterTable = MeterTableData();
-    AddDefaultColumns(MeterTable.columns);
-    ColorMap.clear();
+    ResetModuleState(false);
 }
 
 void OverlayFrameTest::TearDown()
 {
     DestroyHeadlessContext(context_);
-    MeterTable = MeterTableData();  // the state at load, for tests that follow in this process
-    ColorMap.clear();
-    column_max = 3;
+    ResetModuleState();
 }
 
 void OverlayFrameTest::Frame()

@@ -9,6 +9,7 @@
 #include "state/module_state.h"
 #include "settings/color_map.h"
 #include "support/headless_context.h"
+#include "support/module_state_reset.h"
 #include "view/cell_text.h"
 #include "table/meter_table.h"
 #include "view/overlay_window.h"
@@ -141,17 +142,11 @@ std::vector<Step> Script()
     };
 }
 
-void ResetModuleState()
+// The state at ModInit, in a zone.
+void ResetModuleStateInAZone()
 {
-    opacity = 100;
-    show_name = true;
-    column_max = 3;
-    CopyPortTextIntoBuffer(DefaultPort);
+    ResetModuleState();
     ZoneName = "Middle La Noscea";
-    MeterTable = MeterTableData();
-    AddDefaultColumns(MeterTable.columns);
-    ColorMap.clear();
-    AddDefaultColors();
 }
 
 struct ScriptRun
@@ -166,7 +161,7 @@ struct ScriptRun
 ScriptRun RunScript(bool caching)
 {
     ImGuiContext* context = CreateHeadlessContext(1280.0f, 720.0f);
-    ResetModuleState();
+    ResetModuleStateInAZone();
     SetRowCaching(caching);
     ScriptRun run;
     for (const Step& step : Script())
@@ -211,10 +206,7 @@ protected:
     void TearDown() override
     {
         SetRowCaching(true);
-        MeterTable = MeterTableData();
-        ColorMap.clear();
-        ZoneName.clear();
-        column_max = 3;
+        ResetModuleState();
     }
 };
 

@@ -11,6 +11,7 @@
 #include "host/overlay_fonts.h"
 #include "settings/color_map.h"
 #include "support/headless_context.h"
+#include "support/module_state_reset.h"
 #include "table/meter_table.h"
 #include "view/overlay_window.h"
 
@@ -427,15 +428,10 @@ protected:
         AddOverlayFonts(L"/nonexistent-windows", QUMO_NANUM_DIR L"/executable");
         HostBuildFontAtlas();
 
+        ResetModuleState();
         opacity = 50;
-        show_name = true;
         column_max = GetParam().columns;
-        CopyPortTextIntoBuffer(DefaultPort);
         ZoneName = "Zone: The Grand Arena";
-        MeterTable = MeterTableData();
-        AddDefaultColumns(MeterTable.columns);
-        ColorMap.clear();
-        AddDefaultColors();
         MeterTable.rows = { Row("Pld", "YOU", "1250.5", "40%"), Row("Whm", KoreanName, "800", "30%"),
                             Row("Blm", "Alice", "625", "20%"), Row("", "Limit Break", "0", "0%") };
         MeterTable.maximum = 1250.5f;
@@ -444,11 +440,7 @@ protected:
     void TearDown() override
     {
         HostDestroyImGuiContext(context_);
-        MeterTable = MeterTableData();
-        ColorMap.clear();
-        column_max = 3;
-        opacity = 100;
-        ZoneName.clear();
+        ResetModuleState();
     }
 
     void Frame()
