@@ -6,6 +6,7 @@
 #include "feed/combat_decoder.h"
 #include "feed/feed_socket.h"
 #include "state/module_state.h"
+#include "platform/platform.h"
 #include "platform/platform_socket.h"
 
 #include <boost/asio/ip/tcp.hpp>
@@ -195,6 +196,7 @@ void ReportFailure(const char* description)
     else
         std::cerr << description << '\n';
     std::cerr.flush();
+    PlatformDebuggerLine(description);
 }
 
 // Waits out the pause between attempts; false when a stop ended it. A pause is never begun after

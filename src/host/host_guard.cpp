@@ -4,6 +4,8 @@
 
 #include "imgui_compat/host_context_check.h"
 #include "imgui_compat/imgui_version.h"
+#include "platform/platform.h"
+#include "settings/refusal_log.h"
 #include "state/module_state.h"
 
 #include <cstdio>
@@ -13,9 +15,15 @@ bool CheckHostContext(const ImGuiContext* context)
     const char* mismatch = HostContextMismatch(context);
     HostContextFits = mismatch == nullptr;
     if (mismatch)
-        std::fprintf(stderr,
-                     "QUMO %s is built for Dear ImGui %s, and the host's Dear ImGui context does not match it (%s): "
-                     "QUMO stays inactive\n",
-                     QUMO_VERSION, ImGuiBuildDescription(), mismatch);
+    {
+        char line[512];
+        std::snprintf(line, sizeof(line),
+                      "QUMO %s is built for Dear ImGui %s, and the host's Dear ImGui context does not match it (%s): "
+                      "QUMO stays inactive",
+                      QUMO_VERSION, ImGuiBuildDescription(), mismatch);
+        std::fprintf(stderr, "%s\n", line);
+        PlatformDebuggerLine(line);
+        ReplaceRefusalLog(line);
+    }
     return HostContextFits;
 }

@@ -5,6 +5,7 @@
 struct ImGuiContext;
 
 // Probes the context before anything else touches it and records the verdict in
-// HostContextFits. On a mismatch writes one line to the standard error stream: QUMO's version,
-// the Dear ImGui release and configuration this build is for, and the field that gave it away.
+// HostContextFits. On a mismatch writes one line: QUMO's version, the Dear ImGui release and
+// configuration this build is for, and the field that gave it away. The line goes to the standard
+// error stream, to an attached debugger on Windows, and with the date into qumo.log beside mod.json.
 bool CheckHostContext(const ImGuiContext* context);

@@ -21,6 +21,10 @@ std::string PlatformNarrowPath(const std::filesystem::path& path);
 // POSIX, or none for us; the read-only attribute on Windows). False for a missing file.
 bool PlatformIsReadOnly(const std::filesystem::path& path);
 
+// Hands one line (without its line end) to a debugger attached to the process, where a game's
+// player or its host's author can see it (OutputDebugStringA); POSIX has no such channel.
+void PlatformDebuggerLine(const char* line);
+
 // Replaces target by source in one step (rename over the old file); false when that fails,
 // and then target is left as it was.
 bool PlatformReplaceFile(const std::filesystem::path& source, const std::filesystem::path& target);

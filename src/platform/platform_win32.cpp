@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 std::wstring PlatformWindowsDirectory()
 {
     wchar_t buffer[260] = {};
@@ -41,4 +43,20 @@ bool PlatformIsReadOnly(const std::filesystem::path& path)
 bool PlatformReplaceFile(const std::filesystem::path& source, const std::filesystem::path& target)
 {
     return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+// One call where the line fits the buffer, so that a debugger shows it whole beside other threads'.
+void PlatformDebuggerLine(const char* line)
+{
+    char text[1024];
+    const size_t length = std::strlen(line);
+    if (length + 2 <= sizeof(text))
+    {
+        std::memcpy(text, line, length);
+        std::memcpy(text + length, "\n", 2);
+        OutputDebugStringA(text);
+        return;
+    }
+    OutputDebugStringA(line);
+    OutputDebugStringA("\n");
 }

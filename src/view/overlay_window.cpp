@@ -3,6 +3,7 @@
 #include "view/overlay_window.h"
 
 #include "imgui_compat/window.h"
+#include "platform/platform.h"
 #include "state/module_state.h"
 #include "table/meter_table.h"
 #include "view/drawn_text_end.h"
@@ -94,5 +95,6 @@ void DrawOverlayFrame()
         if (scope.pushed_colors > 0)
             ImGui::PopStyleColor(scope.pushed_colors);
         std::fprintf(stderr, "%s\n", error.what());  // one write: the line stays whole beside the worker's
+        PlatformDebuggerLine(error.what());
     }
 }

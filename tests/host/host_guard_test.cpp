@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <regex>
 #include <vector>
 
 namespace
@@ -187,14 +188,17 @@ TEST(HostGuard, AModuleInAMisfitHostWritesOneLineAndDoesNothingElse)
     {
         const char* name;
         bool        settings_file;
+        bool        earlier_log;  // a qumo.log of many lines already there
     };
-    for (const Case& c : { Case{ "with mod.json", true }, Case{ "without mod.json", false } })
+    for (const Case& c : { Case{ "with mod.json", true, true }, Case{ "without mod.json", false, false } })
     {
         SCOPED_TRACE(c.name);
         HostDirectory directory;
         const std::string settings = "{\"opacity\": 12, \"websocket_port\": \"1\"}";
         if (c.settings_file)
             WriteFile(directory.file("mod.json"), settings);
+        if (c.earlier_log)
+            WriteFile(directory.file("qumo.log"), std::string(100000, 'x') + "\nan earlier line\n");
         const std::filesystem::path nanum = "/usr/share/fonts/truetype/nanum/NanumBarunGothic.ttf";
         if (std::filesystem::exists(nanum))  // a font candidate a fitting module would add
             std::filesystem::copy_file(nanum, directory.file("NanumBarunGothic.ttf"));
@@ -206,8 +210,16 @@ TEST(HostGuard, AModuleInAMisfitHostWritesOneLineAndDoesNothingElse)
         ASSERT_EQ(fonts.size(), 1u) << run.out;  // the host's own default font only
         EXPECT_EQ(fonts[0].rfind("font 0 ", 0), 0u) << fonts[0];
         EXPECT_EQ(run.out, "misfit\nModInit 0\nModRender 0\n" + fonts[0] + "\nwindow none\nModUnInit 0\nunloaded\n");
-        EXPECT_EQ(run.err, std::string("QUMO ") + QUMO_VERSION + " is built for Dear ImGui " + ImGuiBuildDescription() +
-                               ", and the host's Dear ImGui context does not match it (IO.MouseDragThreshold): QUMO stays inactive\n");
+        const std::string line = std::string("QUMO ") + QUMO_VERSION + " is built for Dear ImGui " + ImGuiBuildDescription() +
+                                 ", and the host's Dear ImGui context does not match it (IO.MouseDragThreshold): QUMO stays inactive";
+        EXPECT_EQ(run.err, line + "\n");
+        // The same line with the date is all that qumo.log holds, whatever it held before.
+        const std::string log = ReadFile(directory.file("qumo.log"));
+        ASSERT_GE(log.size(), 20u) << log;
+        EXPECT_TRUE(std::regex_match(log.substr(0, 20), std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} ")))
+            << log;
+        EXPECT_EQ(log.substr(20), TextFileBytes(line + "\n"));
+        EXPECT_FALSE(std::filesystem::exists(directory.file("qumo.log.tmp")));
         EXPECT_EQ(std::filesystem::exists(directory.file("mod.json")), c.settings_file);
         if (c.settings_file)
         {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <sstream>
 
@@ -34,4 +35,5 @@ TEST(Exports, EveryEntryPointReturnsZeroThroughTheHost)
     const HostRun run = directory.Run({ "init", "frames=3", "uninit", "unload" });
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.out, "ModInit 0\nModRender 0\nModUnInit 0\nunloaded\n");
+    EXPECT_FALSE(std::filesystem::exists(directory.file("qumo.log"))) << "a fitting host is no refusal";
 }

@@ -1,13 +1,17 @@
 // Reading and writing mod.json: conversions, the order in which values are applied, the layout.
 #include "state/module_state.h"
 #include "settings/color_map.h"
+#include "settings/refusal_log.h"
 #include "settings/settings_file.h"
 #include "support/host_process.h"
 #include "support/module_state_reset.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #if !defined(_WIN32)
@@ -375,4 +379,25 @@ TEST_F(SettingsFile, AMebibyteOfCommentsChangesNothing)
         EXPECT_EQ(opacity, 41);
         EXPECT_EQ(Hex("Me"), "123456");
     }
+}
+
+// qumo.log: one line with the date, replacing what was there; an unwritable place leaves it be.
+TEST(RefusalLog, HoldsTheLastLineWithItsDateAndNothingElse)
+{
+    const fs::path directory = fs::temp_directory_path() / ("qumo-refusal-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::remove_all(directory);
+    fs::create_directories(directory);
+    const fs::path file = directory / "qumo.log";
+    ReplaceRefusalLogAt(file, "first refusal");
+    ReplaceRefusalLogAt(file, "second refusal");
+    std::ifstream stream(file);  // text mode: the line end is one '\n' on every platform
+    const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.substr(19), " second refusal\n");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
+    EXPECT_EQ(RefusalLogText("line", 0).size(), std::string("1970-01-01 00:00:00 line\n").size());
+
+    // A folder that does not exist: nothing is made, nothing is thrown.
+    EXPECT_NO_THROW(ReplaceRefusalLogAt(directory / "missing" / "qumo.log", "line"));
+    EXPECT_FALSE(fs::exists(directory / "missing"));
+    fs::remove_all(directory);
 }

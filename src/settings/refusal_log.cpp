@@ -1,0 +1,64 @@
+#include "settings/refusal_log.h"
+
+#include "platform/platform.h"
+#include "settings/settings_file.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+fs::path RefusalLogPath()
+{
+    return SettingsFilePath().parent_path() / "qumo.log";
+}
+
+std::string RefusalLogText(const std::string& line, std::time_t when)
+{
+    char date[32] = {};
+    std::tm local{};
+#if defined(_WIN32)
+    const bool known = localtime_s(&local, &when) == 0;
+#else
+    const bool known = localtime_r(&when, &local) != nullptr;
+#endif
+    if (!known || std::strftime(date, sizeof(date), "%Y-%m-%d %H:%M:%S", &local) == 0)
+        std::snprintf(date, sizeof(date), "(no date)");
+    return std::string(date) + " " + line + "\n";
+}
+
+void ReplaceRefusalLog(const std::string& line)
+{
+    try
+    {
+        ReplaceRefusalLogAt(RefusalLogPath(), line);
+    }
+    catch (...)
+    {
+        // an executable path the library cannot convert, or no memory: the log is only a courtesy
+    }
+}
+
+void ReplaceRefusalLogAt(const fs::path& file, const std::string& line)
+{
+    fs::path temporary = file;
+    temporary += ".tmp";
+    {
+        std::ofstream stream(temporary, std::ios::out | std::ios::trunc);
+        if (!stream.is_open())
+            return;
+        stream << RefusalLogText(line, std::time(nullptr));
+        stream.close();
+        if (!stream)
+        {
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+            return;
+        }
+    }
+    if (!PlatformReplaceFile(temporary, file))
+    {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+    }
+}
