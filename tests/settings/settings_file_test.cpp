@@ -390,8 +390,11 @@ TEST(RefusalLog, HoldsTheLastLineWithItsDateAndNothingElse)
     const fs::path file = directory / "qumo.log";
     ReplaceRefusalLogAt(file, "first refusal");
     ReplaceRefusalLogAt(file, "second refusal");
-    std::ifstream stream(file);  // text mode: the line end is one '\n' on every platform
-    const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    std::string text;
+    {
+        std::ifstream stream(file);  // text mode: the line end is one '\n' on every platform; closed before the removal
+        text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    }
     EXPECT_EQ(text.substr(19), " second refusal\n");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
     EXPECT_EQ(RefusalLogText("line", 0).size(), std::string("1970-01-01 00:00:00 line\n").size());
