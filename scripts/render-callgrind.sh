@@ -4,7 +4,9 @@
 # (build/bench-<version>); default: default 1.92.9b. Per window size: ModRender with its row cache
 # and with every row drawn afresh (a steady frame, a change frame right after a new table, and the
 # average over 240 frames with a new table every 60), the Tables reference and the same-picture floor,
-# with the ratios the row cache is judged by. QUMO_BENCH_JOBS sets the parallel jobs (default 6).
+# with the ratios the row cache is judged by; the same frames cold, with the caches of callgrind's
+# simulated machine evicted before each, as a cost of instructions and misses; and the steady frame
+# of one table of 24, 240 and 2,400 rows. QUMO_BENCH_JOBS sets the parallel jobs (default 6).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,23 +28,38 @@ for version in "${versions[@]}"; do
   cmake --build "$build" -j "$jobs" --target qumo_render_bench qumo_bench_module >/dev/null
 
   out=$(mktemp -d)
-  valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$out/frames" \
+  # The simulated machine's caches, fixed so that the counts do not depend on this one's: 32 KiB
+  # first-level instruction and data caches, an 8 MiB last level.
+  valgrind --tool=callgrind --collect-atstart=no --cache-sim=yes --I1=32768,8,64 --D1=32768,8,64 --LL=8388608,16,64 \
+    --callgrind-out-file="$out/frames" \
     "$build/tools/qumo_render_bench" "$build/tools/qumo_bench_module.so" --callgrind 2>"$out/valgrind.log" |
     grep 'byte for byte' || true
 
-  echo "=== Dear ImGui $version: instructions per frame (NewFrame to Render), 24 rows"
-  # Each dump: "desc: Trigger: Client Request: <name> frames=<n>" and "totals: <Ir>".
+  echo "=== Dear ImGui $version: per frame (NewFrame to Render), 24 rows unless said"
+  echo "    warm: instructions; cold (caches evicted before each frame): Ir + 10 x L1 misses + 100 x last-level misses"
+  # Each dump: "desc: Trigger: Client Request: <name> frames=<n>", "events: <names>" and "totals: <counts>".
   for dump in "$out"/frames.*; do
     awk '/^desc: Trigger: Client Request:/ { sub(/^desc: Trigger: Client Request: /, ""); name = $0 }
-         /^totals:/ { total = $2 }
-         END { if (name != "") print name "\t" total }' "$dump"
+         /^events:/ { for (i = 2; i <= NF; ++i) column[$i] = i }
+         /^totals:/ {
+           ir = $column["Ir"]
+           l1 = $column["I1mr"] + $column["D1mr"] + $column["D1mw"]
+           ll = $column["ILmr"] + $column["DLmr"] + $column["DLmw"]
+         }
+         END { if (name != "") print name "\t" ir "\t" ir + 10 * l1 + 100 * ll "\t" ll }' "$dump"
   done | awk -F'\t' '
-    { split($1, words, " frames="); key = words[1]; frames[key] += words[2]; ir[key] += $2 }
+    { split($1, words, " frames="); key = words[1]; frames[key] += words[2]; ir[key] += $2; cost[key] += $3; ll[key] += $4 }
     END {
-      for (key in ir) per[key] = ir[key] / frames[key]
+      for (key in ir) { per[key] = ir[key] / frames[key]; cold[key] = cost[key] / frames[key]; misses[key] = ll[key] / frames[key] }
+      printf "crowd: one table, then silence, 21 rows in view (300x500), warm instructions\n"
+      n = split("24|240|2400", counts, "|")
+      for (i = 1; i <= n; ++i) {
+        k = "crowd-" counts[i] " steady 300x500"
+        if (k in per) printf "  %5d rows %12.0f   x %.2f the 24 rows\n", counts[i], per[k], per[k] / per["crowd-24 steady 300x500"]
+      }
       for (size_i = 0; size_i < 2; ++size_i) {
         size = size_i == 0 ? "300x500" : "300x660"
-        printf "%s\n", size
+        printf "%s warm\n", size
         n = split("ModRender steady|ModRender change|ModRender change-new-combatants|ModRender average|ModRender-uncached steady|ModRender-uncached change|ModRender-uncached average|Tables|Floor", names, "|")
         for (i = 1; i <= n; ++i) {
           k = names[i] " " size
@@ -54,6 +71,18 @@ for version in "${versions[@]}"; do
           printf "  change of new combatants / floor %6.2f\n", per["ModRender change-new-combatants " size] / floor
           printf "  average / Tables %6.2f (uncached %.2f)   target <= 0.5\n", per["ModRender average " size] / tables, per["ModRender-uncached average " size] / tables
           printf "  steady / Tables  %6.2f (uncached %.2f)\n", per["ModRender steady " size] / tables, per["ModRender-uncached steady " size] / tables
+        }
+        printf "%s cold                                      cost   LL misses\n", size
+        n = split("ModRender cold-steady|ModRender cold-change|ModRender-uncached cold-steady|ModRender-uncached cold-change|Tables cold|Floor cold", names, "|")
+        for (i = 1; i <= n; ++i) {
+          k = names[i] " " size
+          if (k in cold) printf "  %-36s %12.0f %10.0f\n", names[i], cold[k], misses[k]
+        }
+        floor = cold["Floor cold " size]; tables = cold["Tables cold " size]
+        if (floor > 0 && tables > 0) {
+          printf "  steady / floor   %6.2f (uncached %.2f)\n", cold["ModRender cold-steady " size] / floor, cold["ModRender-uncached cold-steady " size] / floor
+          printf "  steady / Tables  %6.2f (uncached %.2f)\n", cold["ModRender cold-steady " size] / tables, cold["ModRender-uncached cold-steady " size] / tables
+          printf "  change / floor   %6.2f (uncached %.2f)\n", cold["ModRender cold-change " size] / floor, cold["ModRender-uncached cold-change " size] / floor
         }
       }
     }'

@@ -34,7 +34,9 @@ using SetCaching = void (*)(int);
 SetRows    BenchSetRows = nullptr;
 Publish    BenchPublish = nullptr;
 SetCaching BenchSetRowCaching = nullptr;
-const int RowCounts[] = { 8, 24, 100 };
+const int RowCounts[] = { 8, 24, 100, 240, 2400 };
+// One table of many rows, then silence: the rows in view stay the same 21, the rest lie below.
+const int CrowdRowCounts[] = { 24, 240, 2400 };
 const char* const OverlayTitle = "QUMO (Vardelink ImGui Overlay)";
 float WindowHeight = 500.0f;
 int   PublicationSeed = 1;
@@ -71,6 +73,18 @@ void StreamCachesOut()
     static unsigned char round = 0;
     std::memset(buffer.data(), ++round, buffer.size());
     benchmark::DoNotOptimize(buffer.data());
+}
+
+// Evicts the caches of callgrind's simulated machine (an 8 MiB last level, see
+// scripts/render-callgrind.sh): one write to each line of four times as much.
+void EvictSimulatedCaches()
+{
+    static std::vector<unsigned char> buffer(32u << 20);
+    static unsigned char round = 0;
+    ++round;
+    volatile unsigned char* bytes = buffer.data();
+    for (size_t i = 0; i < buffer.size(); i += 64)
+        bytes[i] = round;
 }
 
 // [SECTION] Tables reference
@@ -261,6 +275,7 @@ double TimedFrame(Frame frame)
 
 void ModRenderFrame(benchmark::State& state)
 {
+    SetWindowHeight(500.0f);
     BenchSetRows(static_cast<int>(state.range(0)));
     HostFrame();  // first use of the window outside the timing
     for (auto _ : state)
@@ -313,14 +328,15 @@ void KindFrame(benchmark::State& state, FrameKind kind)
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
-    std::map<std::string, double> microseconds;
+    std::map<std::string, double> microseconds, medians;
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
         {
             const bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
-            if (run.run_type == Run::RT_Iteration || mean)
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Iteration || mean || median)
             {
                 // "Floor/500/1/iterations:240/manual_time" is filed as "Floor/500/1".
                 std::string name = run.run_name.str();
@@ -330,7 +346,11 @@ public:
                     if (found != std::string::npos)
                         name.erase(found);
                 }
-                microseconds[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e6;
+                const double us = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e6;
+                if (!median)
+                    microseconds[name] = us;
+                if (median || run.run_type == Run::RT_Iteration)
+                    medians[name] = us;
             }
         }
     }
@@ -338,6 +358,11 @@ public:
     {
         const auto found = microseconds.find(name);
         return found == microseconds.end() ? 0.0 : found->second;
+    }
+    double Median(const std::string& name) const
+    {
+        const auto found = medians.find(name);
+        return found == medians.end() ? 0.0 : found->second;
     }
 };
 
@@ -350,6 +375,17 @@ void PrintRatios(const RatioReporter& reporter)
         const double mod = reporter.Find("ModRender" + suffix), ref = reporter.Find("TablesReference" + suffix);
         if (mod > 0.0 && ref > 0.0)
             std::printf("%6d %16.2f %16.2f %8.2f\n", rows, mod, ref, mod / ref);
+    }
+    const double crowd_base = reporter.Median("ModRender/" + std::to_string(CrowdRowCounts[0]));
+    if (crowd_base > 0.0)
+    {
+        std::printf("\none table, then silence, 21 rows in view: ModRender median us (x the %d rows')\n", CrowdRowCounts[0]);
+        for (int rows : CrowdRowCounts)
+        {
+            const double us = reporter.Median("ModRender/" + std::to_string(rows));
+            if (us > 0.0)
+                std::printf("%6d rows %12.2f %8.2f\n", rows, us, us / crowd_base);
+        }
     }
     std::printf("\n24 rows, 300 px wide   %12s %12s %12s %12s %12s %14s %14s\n", "change us", "steady us", "uncached us",
                 "Tables us", "floor us", "change/floor", "steady/Tables");
@@ -380,8 +416,36 @@ void CountFrames(const std::string& name, int frames, Frame frame)
     CALLGRIND_DUMP_STATS_AT(dump.c_str());
 }
 
+// The same with the caches evicted before each frame, as a game's own frame leaves them: `before`
+// (a publication, say) and the eviction outside the count.
+template <typename Before, typename Frame>
+void CountColdFrames(const std::string& name, int frames, Before before, Frame frame)
+{
+    for (int i = 0; i < frames; ++i)
+    {
+        before(i);
+        EvictSimulatedCaches();
+        CALLGRIND_TOGGLE_COLLECT;
+        frame(i);
+        CALLGRIND_TOGGLE_COLLECT;
+    }
+    const std::string dump = name + " frames=" + std::to_string(frames);
+    CALLGRIND_DUMP_STATS_AT(dump.c_str());
+}
+
+void Nothing(int) {}
+
 void RunCallgrindSequences()
 {
+    // One table, then silence: the steady frame with more rows below the same ones in view.
+    SetWindowHeight(500.0f);
+    for (int count : CrowdRowCounts)
+    {
+        BenchPublish(count, PublicationSeed++, 0);
+        HostFrame();
+        HostFrame();
+        CountFrames("crowd-" + std::to_string(count) + " steady 300x500", 60, [](int) { HostFrame(); });
+    }
     const std::vector<Row> rows = ReferenceRows(24);
     for (int height : { 500, 660 })
     {
@@ -427,6 +491,24 @@ void RunCallgrindSequences()
         CountFrames("Tables " + size, 60, [&](int) { TablesFrame(rows); });
         FloorFrame(rows);
         CountFrames("Floor " + size, 60, [&](int) { FloorFrame(rows); });
+
+        // Cold: the steady frame (replayed), the change frame, the rows drawn afresh, the references.
+        for (int caching : { 1, 0 })
+        {
+            BenchSetRowCaching(caching);
+            const std::string mod = caching ? "ModRender" : "ModRender-uncached";
+            BenchPublish(24, PublicationSeed++, 0);
+            HostFrame();
+            HostFrame();
+            CountColdFrames(mod + " cold-steady " + size, 20, Nothing, [](int) { HostFrame(); });
+            CountColdFrames(mod + " cold-change " + size, 10, [](int) { BenchPublish(24, PublicationSeed++, 0); },
+                            [](int) { HostFrame(); });
+        }
+        BenchSetRowCaching(1);
+        TablesFrame(rows);
+        CountColdFrames("Tables cold " + size, 20, Nothing, [&](int) { TablesFrame(rows); });
+        FloorFrame(rows);
+        CountColdFrames("Floor cold " + size, 20, Nothing, [&](int) { FloorFrame(rows); });
     }
 }
 } // namespace
