@@ -2,7 +2,7 @@
 # scripts/render-callgrind.sh [VERSION...]: instruction counts per frame of the render benchmark under
 # callgrind, for Debian's Dear ImGui ("default", build/bench) and any release of ../shared/imgui
 # (build/bench-<version>); default: default 1.92.9b. Per window size: ModRender with its row cache
-# and with every row drawn afresh (a steady frame, a change frame right after a new table, and the
+# and with every row drawn afresh (the cache dropped before each frame) (a steady frame, a change frame right after a new table, and the
 # average over 240 frames with a new table every 60), the Tables reference and the same-picture floor,
 # with the ratios the row cache is judged by; the same frames cold, with the caches of callgrind's
 # simulated machine evicted before each, as a cost of instructions and misses; and the steady frame
@@ -60,29 +60,31 @@ for version in "${versions[@]}"; do
       for (size_i = 0; size_i < 2; ++size_i) {
         size = size_i == 0 ? "300x500" : "300x660"
         printf "%s warm\n", size
-        n = split("ModRender steady|ModRender change|ModRender change-new-combatants|ModRender average|ModRender-uncached steady|ModRender-uncached change|ModRender-uncached average|Tables|Floor", names, "|")
+        n = split("ModRender steady|ModRender change|ModRender change-new-combatants|ModRender average|ModRender-afresh|Tables|Floor", names, "|")
         for (i = 1; i <= n; ++i) {
           k = names[i] " " size
           if (k in per) printf "  %-36s %12.0f\n", names[i], per[k]
         }
         floor = per["Floor " size]; tables = per["Tables " size]
         if (floor > 0 && tables > 0) {
-          printf "  change / floor   %6.2f (uncached %.2f)   target <= 1.0\n", per["ModRender change " size] / floor, per["ModRender-uncached change " size] / floor
+          afresh = per["ModRender-afresh " size]
+          printf "  change / floor   %6.2f (afresh %.2f)   target <= 1.0\n", per["ModRender change " size] / floor, afresh / floor
           printf "  change of new combatants / floor %6.2f\n", per["ModRender change-new-combatants " size] / floor
-          printf "  average / Tables %6.2f (uncached %.2f)   target <= 0.5\n", per["ModRender average " size] / tables, per["ModRender-uncached average " size] / tables
-          printf "  steady / Tables  %6.2f (uncached %.2f)\n", per["ModRender steady " size] / tables, per["ModRender-uncached steady " size] / tables
+          printf "  average / Tables %6.2f (afresh %.2f)   target <= 0.5\n", per["ModRender average " size] / tables, afresh / tables
+          printf "  steady / Tables  %6.2f\n", per["ModRender steady " size] / tables
         }
         printf "%s cold                                      cost   LL misses\n", size
-        n = split("ModRender cold-steady|ModRender cold-change|ModRender-uncached cold-steady|ModRender-uncached cold-change|Tables cold|Floor cold", names, "|")
+        n = split("ModRender cold-steady|ModRender cold-change|ModRender-afresh cold|Tables cold|Floor cold", names, "|")
         for (i = 1; i <= n; ++i) {
           k = names[i] " " size
           if (k in cold) printf "  %-36s %12.0f %10.0f\n", names[i], cold[k], misses[k]
         }
         floor = cold["Floor cold " size]; tables = cold["Tables cold " size]
         if (floor > 0 && tables > 0) {
-          printf "  steady / floor   %6.2f (uncached %.2f)\n", cold["ModRender cold-steady " size] / floor, cold["ModRender-uncached cold-steady " size] / floor
-          printf "  steady / Tables  %6.2f (uncached %.2f)\n", cold["ModRender cold-steady " size] / tables, cold["ModRender-uncached cold-steady " size] / tables
-          printf "  change / floor   %6.2f (uncached %.2f)\n", cold["ModRender cold-change " size] / floor, cold["ModRender-uncached cold-change " size] / floor
+          afresh = cold["ModRender-afresh cold " size]
+          printf "  steady / floor   %6.2f (afresh %.2f)\n", cold["ModRender cold-steady " size] / floor, afresh / floor
+          printf "  steady / Tables  %6.2f (afresh %.2f)\n", cold["ModRender cold-steady " size] / tables, afresh / tables
+          printf "  change / floor   %6.2f\n", cold["ModRender cold-change " size] / floor
         }
       }
     }'

@@ -11,6 +11,7 @@
 #include "settings/color_map.h"
 #include "settings/settings_file.h"
 #include "table/meter_table.h"
+#include "view/meter_table_draw.h"
 #include "view/overlay_window.h"
 
 #include <imgui.h>
@@ -91,5 +92,6 @@ QUMO_EXPORT int ModUnInit(ImGuiContext* context)
     {
     }
     ReleaseOverlayFonts();
+    ReleaseMeterTableCache();
     return 0;
 }

@@ -1,23 +1,22 @@
 // The meter table: width allocation, a legacy-columns header with the Name toggle, and rows of
-// outlined bars with shadowed cell texts, drawn from the row cache and replayed while unchanged
-// (see row_cache.h). Runs on the host's thread inside ModRender, with TableLock held by the caller.
+// outlined bars with shadowed cell texts: the rows in view drawn from what the row cache measured
+// of them, or replayed from it while unchanged (see row_cache.h). Runs on the host's thread inside
+// ModRender, with TableLock held by the caller.
 #include "view/meter_table_draw.h"
 
 #include "imgui_compat/drawing.h"
 #include "imgui_compat/legacy_columns.h"
 #include "state/module_state.h"
-#include "view/cell_text.h"
 #include "table/cell_number.h"
-#include "table/row_color.h"
+#include "view/cell_text.h"
 #include "view/row_cache.h"
-#include "imgui_compat/draw_key.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
 
 #include <algorithm>
-#include <cstring>
-#include <iterator>
+#include <stdexcept>
+#include <vector>
 
 namespace
 {
@@ -89,272 +88,182 @@ void DrawHeader(MeterTableData& table, int32_t shown)
     ImGui::Separator();
 }
 
-// The colours every row uses, looked up once per frame.
-struct RowStyle
-{
-    ImDrawList*    draw_list;
-    float          rounding;
-    ImU32          frame_fill;    // (0.5, 0.5, 0.5, 0): the row frame shows only its outline
-    ImU32          border_shadow;
-    ImU32          border;
-    CellTextColors text;
-};
+RowCache Cache;
 
-RowStyle CurrentRowStyle()
+// The cursor's y of row k, and where it is on the screen: the rows' vertical place, as moving the
+// cursor there gives it.
+int32_t RowY(const RowsFrame& frame, size_t k)
+{
+    return frame.top + RowHeight * static_cast<int32_t>(k);
+}
+
+float RowScreenY(const RowsFrame& frame, size_t k)
+{
+    return frame.base.y + static_cast<float>(RowY(frame, k));
+}
+
+// The first of rows [begin, end) for which `after` holds, where it holds for a tail of them.
+template <typename Predicate>
+size_t FirstRowWhere(size_t begin, size_t end, Predicate after)
+{
+    while (begin < end)
+    {
+        const size_t middle = begin + (end - begin) / 2;
+        if (after(middle))
+            end = middle;
+        else
+            begin = middle + 1;
+    }
+    return begin;
+}
+
+RowsFrame CurrentRowsFrame(const MeterTableData& table, int32_t shown, int32_t available, float margin)
 {
     const ImGuiStyle& style = ImGui::GetStyle();
-    return { ImGui::GetWindowDrawList(), style.FrameRounding,
-             ImGui::GetColorU32(ImVec4(0.5f, 0.5f, 0.5f, 0.0f)), ImGui::GetColorU32(ImGuiCol_BorderShadow),
-             ImGui::GetColorU32(ImGuiCol_Border), CurrentCellTextColors() };
+    const ImRect& clip = ImGui::GetCurrentWindowRead()->ClipRect;
+    const ImVec2 pos = ImGui::GetWindowPos();
+    RowsFrame frame{ ImGui::GetWindowDrawList(), style.FrameRounding, ImGui::GetColorU32(ImVec4(0.5f, 0.5f, 0.5f, 0.0f)),
+                     ImGui::GetColorU32(ImGuiCol_BorderShadow), ImGui::GetColorU32(ImGuiCol_Border), CurrentCellTextColors(),
+                     margin, available, static_cast<int32_t>(ImGui::GetCursorPosY()), shown,
+                     ImVec2(pos.x - ImGui::GetScrollX(), pos.y - ImGui::GetScrollY()),
+                     ImVec4(clip.Min.x, clip.Min.y, clip.Max.x, clip.Max.y), DecimalPointIsDot(), 0, 0 };
+    // A row wholly above or below the visible part of the window would be clipped away.
+    const size_t count = table.rows.size();
+    frame.first = FirstRowWhere(0, count, [&](size_t k) { return RowScreenY(frame, k) + RowHeight + 1 > clip.Min.y; });
+    frame.end = FirstRowWhere(frame.first, count, [&](size_t k) { return !(RowScreenY(frame, k) < clip.Max.y); });
+    return frame;
 }
 
 // A filled frame with its one-pixel outline, first shifted by one pixel in the border-shadow
 // colour, then in place in the border colour, as ImGui::RenderFrame draws it with borders on. The
 // row frames are seen only by their outlines, so they get them whatever the host's frame border.
-void DrawOutlinedFrame(const RowStyle& style, ImVec2 p_min, ImVec2 p_max, ImU32 fill)
+void DrawOutlinedFrame(const RowsFrame& frame, ImVec2 p_min, ImVec2 p_max, ImU32 fill)
 {
-    style.draw_list->AddRectFilled(p_min, p_max, fill, style.rounding);
-    AddRectOutline(style.draw_list, ImVec2(p_min.x + 1.0f, p_min.y + 1.0f), ImVec2(p_max.x + 1.0f, p_max.y + 1.0f), style.border_shadow, style.rounding);
-    AddRectOutline(style.draw_list, p_min, p_max, style.border, style.rounding);
+    frame.draw_list->AddRectFilled(p_min, p_max, fill, frame.rounding);
+    AddRectOutline(frame.draw_list, ImVec2(p_min.x + 1.0f, p_min.y + 1.0f), ImVec2(p_max.x + 1.0f, p_max.y + 1.0f),
+                   frame.border_shadow, frame.rounding);
+    AddRectOutline(frame.draw_list, p_min, p_max, frame.border, frame.rounding);
 }
 
-// One row at cursor row y: the outlined transparent frame, the bar, and the cells.
-void DrawRow(const MeterTableData& table, const MeterRow& row, const RowStyle& style, int32_t shown, int32_t available,
-             float margin, int32_t y, bool plain_decimals)
+// Row k: the outlined transparent frame, the bar, and its first `cell_count` shown cells, each in
+// its column's box from the row's left margin.
+void DrawRow(const MeterTableData& table, const RowsFrame& frame, size_t k, const MeterRow& texts, const RowValues& values,
+             const MeasuredCellText* cells, int32_t cell_count)
 {
-    const double value = CellNumber(row.at(table.value_column), plain_decimals);
-    const float ratio = static_cast<float>(value / static_cast<double>(table.maximum));
-    const ImU32 bar_color = ImGui::GetColorU32(RowColor(row, ColorMap, opacity));
-    // Screen position of the row, so the rows scroll together with the header.
-    const ImVec2 origin(ImGui::GetCursorScreenPos().x + margin, ImGui::GetCursorScreenPos().y);
-    DrawOutlinedFrame(style, origin, ImVec2(origin.x + available, origin.y + RowHeight), style.frame_fill);
-    DrawOutlinedFrame(style, origin, ImVec2(origin.x + available * ratio, origin.y + RowHeight), bar_color);
-
+    const float y = static_cast<float>(RowY(frame, k));
+    const ImVec2 origin(frame.base.x + frame.margin, frame.base.y + y);
+    DrawOutlinedFrame(frame, origin, ImVec2(origin.x + frame.available, origin.y + RowHeight), frame.frame_fill);
+    DrawOutlinedFrame(frame, origin, ImVec2(origin.x + frame.available * values.ratio, origin.y + RowHeight), values.bar_color);
     int32_t x = 0;
-    for (int32_t d = 0; d < shown; ++d)
+    for (int32_t d = 0; d < cell_count; ++d)
     {
         const ColumnSpec& column = table.columns[d];
-        ImGui::SetCursorPos(ImVec2(static_cast<float>(x) + margin, static_cast<float>(y)));
-        if (d != 1 || show_name)
-        {
-            const std::string& text = row.at(d);
-            DrawShadowedCellText(ImGui::GetCursorScreenPos(), static_cast<float>(column.width), static_cast<float>(RowHeight),
-                                 text.data(), text.data() + text.size(), ImVec2(column.align[0], column.align[1]), style.text);
-        }
+        const ImVec2 p(frame.base.x + (static_cast<float>(x) + frame.margin), frame.base.y + y);
+        DrawCellText(p, static_cast<float>(column.width), static_cast<float>(RowHeight), texts[d].data(), cells[d],
+                     ImVec2(column.align[0], column.align[1]), frame.text);
         x += column.width;  // also past a hidden name, so the later columns keep their places
     }
 }
 
-// [SECTION] Rows drawn afresh, the reference for the cached rows below
+// [SECTION] The window's extent: the cursor moves of drawing the rows one by one
 
-void DrawRowsAfresh(MeterTableData& table, int32_t shown, int32_t available, float margin)
+// Moving the cursor to each of the first `cells` cells of a row in turn: to the rightmost, then to
+// the last where that is another, which is where such moves leave it and how far they reach.
+void MoveCursorPastCells(const MeterTableData& table, const RowsFrame& frame, int32_t cells, int32_t y)
 {
-    const int32_t top = static_cast<int32_t>(ImGui::GetCursorPosY());
-    const ImRect& clip = ImGui::GetCurrentWindowRead()->ClipRect;
-    const RowStyle style = CurrentRowStyle();
-    const bool plain_decimals = DecimalPointIsDot();
-    for (size_t k = 0; k < table.rows.size(); ++k)
+    if (cells <= 0)
+        return;
+    int32_t x = 0, widest_x = 0, last_x = 0;
+    for (int32_t d = 0; d < cells; ++d)
     {
-        // Inside the loop on purpose: a table without rows keeps its maximum of 0.
-        if (table.maximum == 0.0f)
-            table.maximum = 1.0f;
-        const int32_t y = top + RowHeight * static_cast<int32_t>(k);
-        ImGui::SetCursorPos(ImVec2(0.0f, static_cast<float>(y)));
-        // A row wholly above or below the visible part of the window would be clipped away.
-        const float screen_y = ImGui::GetCursorScreenPos().y;
-        if (screen_y < clip.Max.y && screen_y + RowHeight + 1 > clip.Min.y)
-            DrawRow(table, table.rows[k], style, shown, available, margin, y, plain_decimals);
-        ImGui::NewLine();
-        ImGui::SetCursorPos(ImVec2(0.0f, static_cast<float>(y + RowHeight)));
-    }
-}
-
-// [SECTION] Cached rows
-
-// Where a row's cells go, as DrawRow's cursor moves place them, and where those moves leave the cursor.
-struct CellPlaces
-{
-    ImVec2  base;        // window position minus scroll: the screen point of cursor position (0, 0)
-    int32_t widest_x;    // the rightmost cell's x, which the cursor moves reach
-    int32_t last_x;      // the last shown cell's x, where they leave the cursor
-};
-
-CellPlaces CurrentCellPlaces(const MeterTableData& table, int32_t shown)
-{
-    const ImVec2 pos = ImGui::GetWindowPos();
-    CellPlaces places{ ImVec2(pos.x - ImGui::GetScrollX(), pos.y - ImGui::GetScrollY()), 0, 0 };
-    int32_t x = 0;
-    for (int32_t d = 0; d < shown; ++d)
-    {
-        places.widest_x = d == 0 ? x : std::max(places.widest_x, x);
-        places.last_x = x;
+        widest_x = d == 0 ? x : std::max(widest_x, x);
+        last_x = x;
         x += table.columns[d].width;
     }
-    return places;
+    ImGui::SetCursorPos(ImVec2(static_cast<float>(widest_x) + frame.margin, static_cast<float>(y)));
+    if (last_x != widest_x)
+        ImGui::SetCursorPos(ImVec2(static_cast<float>(last_x) + frame.margin, static_cast<float>(y)));
 }
 
-// The cursor moves of DrawRow's cells, without the cells: the window's extent and the next line
-// follow them.
-void MoveCursorPastCells(const CellPlaces& places, int32_t shown, float margin, int32_t y)
+// The cursor as drawing rows [0, count) one by one leaves it, and the window's extent: each row
+// moves the cursor to its start, across its cells when in view, to a new line and to the next
+// row's start. Rows out of view differ only in their y, so the first and last of a run of them
+// give what the whole run does: the cursor is advanced over the rest in one step, as Dear ImGui's
+// list clipper does, and rows out of view cost nothing each.
+void MoveCursorOverRows(const MeterTableData& table, const RowsFrame& frame, size_t in_view_end, size_t count)
 {
-    if (shown == 0)
-        return;
-    ImGui::SetCursorPos(ImVec2(static_cast<float>(places.widest_x) + margin, static_cast<float>(y)));
-    if (places.last_x != places.widest_x)
-        ImGui::SetCursorPos(ImVec2(static_cast<float>(places.last_x) + margin, static_cast<float>(y)));
+    const auto row = [&](size_t k, bool in_view) {
+        const int32_t y = RowY(frame, k);
+        ImGui::SetCursorPos(ImVec2(0.0f, static_cast<float>(y)));
+        if (in_view)
+            MoveCursorPastCells(table, frame, frame.shown, y);
+        ImGui::NewLine();
+        ImGui::SetCursorPos(ImVec2(0.0f, static_cast<float>(y + RowHeight)));
+    };
+    const size_t first = std::min(frame.first, count);
+    if (first > 0)
+        row(0, false);
+    if (first > 1)
+        row(first - 1, false);
+    for (size_t k = first; k < in_view_end; ++k)
+        row(k, true);
+    if (in_view_end < count)
+        row(in_view_end, false);
+    if (in_view_end + 1 < count)
+        row(count - 1, false);
 }
 
-// DrawRow from the cache: the same vertices, with no lookups, parsing or measuring, and the cells
-// placed from the window's origin.
-void DrawCachedRow(const MeterTableData& table, RowCache& cache, size_t k, const RowStyle& style,
-                   const CellPlaces& places, int32_t shown, int32_t available, float margin, int32_t y, bool plain_decimals)
-{
-    if (!cache.row_values[k].measured)
-        MeasureRow(cache, table, k, plain_decimals);
-    const CachedRow& values = cache.row_values[k];
-    const ImVec2 origin(ImGui::GetCursorScreenPos().x + margin, ImGui::GetCursorScreenPos().y);
-    DrawOutlinedFrame(style, origin, ImVec2(origin.x + available, origin.y + RowHeight), style.frame_fill);
-    DrawOutlinedFrame(style, origin, ImVec2(origin.x + available * values.ratio, origin.y + RowHeight), values.bar_color);
+// [SECTION] Rows
 
-    const MeasuredCellText* cells = cache.cells.data() + k * static_cast<size_t>(shown);
-    const MeterRow& row = cache.rows[k];
-    int32_t x = 0;
-    for (int32_t d = 0; d < shown; ++d)
+// Rows in view drawn from what is measured of them here, up to row `failing`, which lacks a cell
+// a frame reads: drawn as far as its cells go, where reading the next fails.
+[[noreturn]] void DrawRowsUpToAFailingRow(const MeterTableData& table, const RowsFrame& frame, size_t failing)
+{
+    std::vector<MeasuredCellText> cells(static_cast<size_t>(frame.shown));
+    for (size_t k = frame.first; k < failing; ++k)
     {
-        const ColumnSpec& column = table.columns[d];
-        const ImVec2 local(static_cast<float>(x) + margin, static_cast<float>(y));
-        DrawMeasuredCellText(ImVec2(places.base.x + local.x, places.base.y + local.y), static_cast<float>(column.width),
-                             static_cast<float>(RowHeight), row[d].data(), cells[d], ImVec2(column.align[0], column.align[1]),
-                             style.text);
-        x += column.width;
+        const MeterRow& row = table.rows[k];
+        const RowValues values = MeasureRowValues(table, row, frame.plain_decimals);
+        for (int32_t d = 0; d < frame.shown; ++d)
+            cells[d] = MeasureRowCell(row, d);
+        DrawRow(table, frame, k, row, values, cells.data(), frame.shown);
     }
-    MoveCursorPastCells(places, shown, margin, y);
-}
-
-// What the rows' drawing reads besides the cached table and their place (see RowsPlace): the
-// widths, the style, the font and atlas, and the draw list's state.
-void DrawKey(std::vector<uint32_t>& key, const MeterTableData& table, const RowStyle& style, int32_t shown, int32_t available,
-             float margin, int32_t top)
-{
-    key.clear();
-    const float values[] = { margin, style.rounding };
-    for (float value : values)
-    {
-        uint32_t bits;
-        std::memcpy(&bits, &value, sizeof(bits));
-        key.push_back(bits);
-    }
-    const uint32_t numbers[] = { static_cast<uint32_t>(top), static_cast<uint32_t>(available), style.frame_fill, style.border_shadow,
-                                 style.border, style.text.shadow, style.text.text };
-    key.insert(key.end(), std::begin(numbers), std::end(numbers));
-    for (int32_t d = 0; d < shown; ++d)
-        key.push_back(static_cast<uint32_t>(table.columns[d].width));
-    AppendFontKey(key);
-    AppendDrawListKey(key, style.draw_list);
-}
-
-bool RowsAreCacheable(const MeterTableData& table, int32_t cells_read)
-{
-    if (!RowCachingEnabled() || GImGui->LogEnabled)
-        return false;
-    for (const MeterRow& row : table.rows)
-        if (static_cast<int32_t>(row.size()) < cells_read)
-            return false;  // drawn afresh, which fails at the same row as always
-    return true;
+    MoveCursorOverRows(table, frame, failing, failing);
+    const MeterRow& row = table.rows[failing];
+    const int32_t y = RowY(frame, failing);
+    ImGui::SetCursorPos(ImVec2(0.0f, static_cast<float>(y)));
+    const RowValues values = MeasureRowValues(table, row, frame.plain_decimals);  // fails without the value, job or name
+    const int32_t present = static_cast<int32_t>(row.size());
+    for (int32_t d = 0; d < present; ++d)
+        cells[d] = MeasureRowCell(row, d);
+    DrawRow(table, frame, failing, row, values, cells.data(), present);
+    MoveCursorPastCells(table, frame, present + 1, y);
+    row.at(static_cast<size_t>(present));  // throws std::out_of_range
+    throw std::out_of_range("row");        // not reached
 }
 
 void DrawRows(MeterTableData& table, int32_t shown, int32_t available, float margin)
 {
-    const int32_t cells_read = CellsRead(table, shown);
-    if (!RowsAreCacheable(table, cells_read))
-    {
-        DrawRowsAfresh(table, shown, available, margin);
-        return;
-    }
-    const int32_t top = static_cast<int32_t>(ImGui::GetCursorPosY());
-    const ImRect& clip = ImGui::GetCurrentWindowRead()->ClipRect;
-    const RowStyle style = CurrentRowStyle();
-    const bool plain_decimals = DecimalPointIsDot();
+    // A table without rows keeps its maximum of 0.
     if (!table.rows.empty() && table.maximum == 0.0f)
         table.maximum = 1.0f;
+    const RowsFrame frame = CurrentRowsFrame(table, shown, available, margin);
+    const int32_t cells_read = CellsRead(table, shown);
+    for (size_t k = frame.first; k < frame.end; ++k)
+        if (static_cast<int32_t>(table.rows[k].size()) < cells_read)
+            DrawRowsUpToAFailingRow(table, frame, k);
 
-    RowCache& cache = CurrentRowCache();
-    static std::vector<uint32_t> table_key, draw_key;
-    const CellPlaces places = CurrentCellPlaces(table, shown);
-    bool fresh = !CacheHoldsRows(cache, table, cells_read) || cache.shown != shown;
-    if (!fresh)
-    {
-        TableKey(table_key, cache, table, shown, plain_decimals);
-        fresh = table_key != cache.table_key;
-    }
-    if (fresh)
-        RebuildRowCache(cache, table, shown, cells_read, plain_decimals);
-    DrawKey(draw_key, table, style, shown, available, margin, top);
-    // With 16-bit indices a draw list that fills up starts a new command part-way through the rows;
-    // a replay, appended in one piece, would start it before them, so those frames are drawn.
-    ImDrawList* draw_list = style.draw_list;
-    const bool fits = sizeof(ImDrawIdx) > 2 || draw_list->_VtxCurrentIdx + cache.vertices.size() < (1u << 16);
-    const RowsPlace place{ places.base, ImVec4(clip.Min.x, clip.Min.y, clip.Max.x, clip.Max.y), DrawListClipRect(draw_list) };
-    ImVec2 shift(0.0f, 0.0f);
-    bool replay = cache.recorded && fits && draw_key == cache.draw_key;
-    if (replay && std::memcmp(&place, &cache.place, sizeof(place)) != 0)
-    {
-        // Glyphs beyond the clip rectangle and pens past a cut text are computed but not kept.
-        replay = RowsMovedByWholePixels(cache, place, ImGui::GetFontSize() + 2.0f, shift);
-        cache.moved_replays += replay ? 1 : 0;
-    }
-
-    const int vertices_before = draw_list->VtxBuffer.Size, indices_before = draw_list->IdxBuffer.Size;
-    const int commands_before = draw_list->CmdBuffer.Size;
-    const unsigned int base_before = draw_list->_VtxCurrentIdx;
-    for (size_t k = 0; k < table.rows.size(); ++k)
-    {
-        const int32_t y = top + RowHeight * static_cast<int32_t>(k);
-        ImGui::SetCursorPos(ImVec2(0.0f, static_cast<float>(y)));
-        const float screen_y = ImGui::GetCursorScreenPos().y;
-        if (screen_y < clip.Max.y && screen_y + RowHeight + 1 > clip.Min.y)
-        {
-            if (replay)
-                MoveCursorPastCells(places, shown, margin, y);
-            else
-                DrawCachedRow(table, cache, k, style, places, shown, available, margin, y, plain_decimals);
-        }
-        ImGui::NewLine();
-        ImGui::SetCursorPos(ImVec2(0.0f, static_cast<float>(y + RowHeight)));
-    }
+    const bool replay = Cache.Prepare(table, frame);
+    const RowCache::DrawMark mark = RowCache::Mark(frame.draw_list);
     if (replay)
+        Cache.Replay(frame.draw_list);
+    else
     {
-        ++cache.replays;
-        ReplayRows(cache, draw_list, shift);
-        return;
+        for (size_t k = frame.first; k < frame.end; ++k)
+            DrawRow(table, frame, k, Cache.Texts(k), Cache.Values(k), Cache.Cells(k), shown);
+        Cache.Record(table, frame, mark);
     }
-
-    UpdateTableKey(cache, table, plain_decimals);
-
-    // Recorded on the next frame that draws the same table, not on the one that measured it: a new
-    // table's frame then copies nothing, and a table shown for one frame only is never copied.
-    // Recorded only when the rows went into the one draw command they began
-    // in, and when drawing them (from 1.92 glyphs baked on the way, which can grow the atlas)
-    // changed nothing they read.
-    cache.recorded = false;
-    if (fresh)
-        return;
-    const unsigned int vertex_count = static_cast<unsigned int>(draw_list->VtxBuffer.Size - vertices_before);
-    if (draw_list->CmdBuffer.Size != commands_before || draw_list->_VtxCurrentIdx - base_before != vertex_count)
-        return;
-    cache.draw_key.swap(draw_key);
-    DrawKey(draw_key, table, style, shown, available, margin, top);
-    const ImVec4 list_clip = DrawListClipRect(draw_list);
-    if (draw_key != cache.draw_key || std::memcmp(&place.list_clip, &list_clip, sizeof(list_clip)) != 0)
-        return;
-    cache.vertices.resize(vertex_count);
-    CopyBytes(cache.vertices.data(), draw_list->VtxBuffer.Data + vertices_before, sizeof(ImDrawVert) * vertex_count);
-    cache.indices.resize(static_cast<size_t>(draw_list->IdxBuffer.Size - indices_before));
-    CopyBytes(cache.indices.data(), draw_list->IdxBuffer.Data + indices_before, sizeof(ImDrawIdx) * cache.indices.size());
-    cache.block_base = base_before;
-    cache.place = place;
-    cache.extent_known = false;
-    cache.recorded = true;
+    MoveCursorOverRows(table, frame, frame.end, table.rows.size());
 }
 } // namespace
 
@@ -368,4 +277,9 @@ void DrawMeterTable(MeterTableData& table)
     DrawHeader(table, shown);
     DrawRows(table, shown, available, margin);
     ImGui::Separator();
+}
+
+void ReleaseMeterTableCache()
+{
+    Cache = RowCache();
 }

@@ -9,18 +9,33 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
+#include <map>
 
 namespace
 {
-bool     CachingEnabled = true;
-RowCache Cache;
-
 // Past this many code points a new table starts its key afresh, so that the key, read every frame,
 // does not grow with every name the tables carried it through.
 constexpr size_t MaxCarriedChars = 512;
 constexpr size_t RowsLookedForFirst = 4;
+
+// The C library's copy, called through a pointer the compiler cannot see through: for pieces of a
+// known size it would put a `rep movsq` of its own in its place.
+void* (*volatile const LibraryCopy)(void*, const void*, size_t) = std::memcpy;
+
+// Bytes copied in pieces that the C library moves with vector registers: large copies it moves
+// byte by byte with `rep movsb`, which callgrind counts as one instruction per byte.
+void CopyBytes(void* destination, const void* source, size_t size)
+{
+    if (size == 0)
+        return;  // an empty vector's data may be null, which memcpy must not be given
+    constexpr size_t Piece = 2048;
+    char* to = static_cast<char*>(destination);
+    const char* from = static_cast<const char*>(source);
+    for (; size > Piece; size -= Piece, to += Piece, from += Piece)
+        LibraryCopy(to, from, Piece);
+    LibraryCopy(to, from, size);
+}
 
 void AppendFloat(std::vector<uint32_t>& key, float value)
 {
@@ -29,20 +44,129 @@ void AppendFloat(std::vector<uint32_t>& key, float value)
     key.push_back(bits);
 }
 
+template <typename T>
+bool SameBits(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 bool SameColors(const std::vector<std::pair<std::string, ImVec4>>& cached, const std::map<std::string, ImVec4>& map)
 {
     if (cached.size() != map.size())
         return false;
     auto j = map.begin();
     for (auto i = cached.begin(); i != cached.end(); ++i, ++j)
-        if (i->first != j->first || std::memcmp(&i->second, &j->second, sizeof(ImVec4)) != 0)
+        if (i->first != j->first || !SameBits(i->second, j->second))
             return false;
     return true;
 }
+} // namespace
+
+namespace
+{
+float RowRatio(const MeterTableData& table, const MeterRow& row, bool plain_decimals)
+{
+    const double value = CellNumber(row.at(table.value_column), plain_decimals);
+    return static_cast<float>(value / static_cast<double>(table.maximum));
+}
+
+ImU32 RowBarColor(const MeterRow& row)
+{
+    return ImGui::GetColorU32(RowColor(row, ColorMap, opacity));
+}
+} // namespace
+
+RowValues MeasureRowValues(const MeterTableData& table, const MeterRow& row, bool plain_decimals)
+{
+    const float ratio = RowRatio(table, row, plain_decimals);
+    return { RowBarColor(row), ratio };
+}
+
+MeasuredCellText MeasureRowCell(const MeterRow& row, int32_t d)
+{
+    if (d == 1 && !show_name)
+        return { 0, ImVec2(0.0f, 0.0f) };
+    const std::string& text = row[d];
+    return MeasureCellText(text.data(), text.data() + text.size());
+}
+
+int32_t CellsRead(const MeterTableData& table, int32_t shown)
+{
+    return std::max<int32_t>({ shown, 2, table.value_column + 1 });
+}
+
+void TableKey::Make(const MeterTableData& table, int32_t shown, bool plain_decimals, const std::vector<unsigned int>& chars)
+{
+    std::memcpy(&maximum_, &table.maximum, sizeof(maximum_));
+    rest_.clear();
+    rest_.push_back(static_cast<uint32_t>(shown));
+    rest_.push_back(show_name ? 1u : 0u);
+    rest_.push_back(static_cast<uint32_t>(opacity));
+    rest_.push_back(plain_decimals ? 1u : 0u);
+    rest_.push_back(static_cast<uint32_t>(table.value_column));
+    AppendFloat(rest_, ImGui::GetStyle().Alpha);
+    AppendFontKey(rest_);
+    for (unsigned int c : chars)
+        AppendGlyphKey(rest_, c);
+}
+
+bool RowCache::Prepare(const MeterTableData& table, const RowsFrame& frame)
+{
+    const int32_t cells_read = CellsRead(table, frame.shown);
+    bool holds = HoldsRows(table, frame, cells_read);
+    if (holds)
+    {
+        next_key_.Make(table, frame.shown, frame.plain_decimals, chars_);
+        holds = next_key_ == key_;
+    }
+    if (!holds)
+        Rebuild(table, frame, cells_read);
+
+    MakeDrawKey(next_draw_key_, table, frame);
+    next_list_clip_ = DrawListClipRect(frame.draw_list);
+    if (!recorded_ || GImGui->LogEnabled)  // a replay would not log the texts
+        return false;
+    // With 16-bit indices a draw list that fills up starts a new command part-way through the rows;
+    // a replay, appended in one piece, would start it before them, so those frames are drawn.
+    const bool fits = sizeof(ImDrawIdx) > 2 || frame.draw_list->_VtxCurrentIdx + vertices_.size() < (1u << 16);
+    return fits && next_draw_key_ == draw_key_ && SameBits(base_, frame.base) && SameBits(clip_, frame.clip) &&
+           SameBits(list_clip_, next_list_clip_);
+}
+
+bool RowCache::HoldsRows(const MeterTableData& table, const RowsFrame& frame, int32_t cells_read) const
+{
+    if (first_ != frame.first || rows_.size() != frame.end - frame.first || shown_ != frame.shown || !SameColors(colors_, ColorMap))
+        return false;
+    for (size_t j = 0; j < rows_.size(); ++j)
+    {
+        const MeterRow& cached = rows_[j];
+        const MeterRow& row = table.rows[first_ + j];
+        if (static_cast<int32_t>(cached.size()) != cells_read)
+            return false;
+        for (int32_t d = 0; d < cells_read; ++d)
+            if (cached[d] != row[d])
+                return false;
+    }
+    return true;
+}
+
+int64_t RowCache::LastTablesRow(const MeterRow& row, size_t k) const
+{
+    for (const int64_t step : { 0, -1, 1, -2, 2 })
+    {
+        const int64_t j = static_cast<int64_t>(k) + step - static_cast<int64_t>(first_);
+        if (j < 0 || j >= static_cast<int64_t>(rows_.size()))
+            continue;
+        const MeterRow& old = rows_[j];
+        if (old[1] == row[1] && old[0] == row[0])
+            return j;
+    }
+    return -1;
+}
 
 // Adds the code points the library draws for [begin, end), decoded as its text drawing decodes
-// them, each once: `seen` marks those of the Basic Multilingual Plane already in `chars`.
-void AddChars(RowCache& cache, const char* begin, const char* end)
+// them, each once: `seen_` marks those of the Basic Multilingual Plane already in `chars_`.
+void RowCache::AddChars(const char* begin, const char* end)
 {
     while (begin < end)
     {
@@ -55,270 +179,170 @@ void AddChars(RowCache& cache, const char* begin, const char* end)
             break;
         if (c < 0x10000)
         {
-            uint64_t& word = cache.seen[c >> 6];
+            uint64_t& word = seen_[c >> 6];
             const uint64_t bit = uint64_t(1) << (c & 63);
             if (word & bit)
                 continue;
             word |= bit;
         }
-        cache.chars.push_back(c);
-        cache.chars_added = true;
+        chars_.push_back(c);
     }
 }
 
-// The last table's measured row of the same job and name as `row`, -1 when there is none: rows
-// keep their places or move by a place or two between broadcasts, so only those are looked at.
-int32_t LastTablesRow(const RowCache& cache, const MeterRow& row, size_t k)
+void RowCache::Rebuild(const MeterTableData& table, const RowsFrame& frame, int32_t cells_read)
 {
-    for (const int32_t step : { 0, -1, 1, -2, 2 })
-    {
-        const int64_t j = static_cast<int64_t>(k) + step;
-        if (j < 0 || j >= static_cast<int64_t>(cache.rows.size()) || !cache.row_values[j].measured)
-            continue;
-        const MeterRow& old = cache.rows[j];
-        if (old[1] == row[1] && old[0] == row[0])
-            return static_cast<int32_t>(j);
-    }
-    return -1;
-}
-} // namespace
-
-void SetRowCaching(bool enabled)
-{
-    CachingEnabled = enabled;
-    Cache = RowCache();
-}
-
-bool RowCachingEnabled()
-{
-    return CachingEnabled;
-}
-
-RowCache& CurrentRowCache()
-{
-    return Cache;
-}
-
-int32_t CellsRead(const MeterTableData& table, int32_t shown)
-{
-    return std::max<int32_t>({ shown, 2, table.value_column + 1 });
-}
-
-bool CacheHoldsRows(const RowCache& cache, const MeterTableData& table, int32_t cells_read)
-{
-    if (cache.rows.size() != table.rows.size() || !SameColors(cache.colors, ColorMap))
-        return false;
-    for (size_t k = 0; k < table.rows.size(); ++k)
-    {
-        const MeterRow& cached = cache.rows[k];
-        const MeterRow& row = table.rows[k];
-        if (static_cast<int32_t>(cached.size()) != cells_read)
-            return false;
-        for (int32_t d = 0; d < cells_read; ++d)
-            if (cached[d] != row[d])
-                return false;
-    }
-    return true;
-}
-
-void RebuildRowCache(RowCache& cache, const MeterTableData& table, int32_t shown, int32_t cells_read, bool plain_decimals)
-{
-    ++cache.rebuilds;
-    cache.recorded = false;
-    cache.extent_known = false;
-    const size_t width = static_cast<size_t>(shown);
-    const bool same_colors = SameColors(cache.colors, ColorMap);
+    recorded_ = false;
+    drawn_ = false;
+    const size_t count = frame.end - frame.first;
+    const size_t width = static_cast<size_t>(frame.shown);
+    const bool same_colors = SameColors(colors_, ColorMap);
     if (!same_colors)
-        cache.colors.assign(ColorMap.begin(), ColorMap.end());
+        colors_.assign(ColorMap.begin(), ColorMap.end());
 
-    // Each row's combatant in the last table, where it was measured there. When none of the first
-    // rows is found, the table is taken for a new encounter's and the rest are not looked for.
-    static std::vector<int32_t> sources;
-    sources.assign(table.rows.size(), -1);
+    // Each row's combatant among the last table's rows, found there.
+    sources_.assign(count, -1);
     bool carry = false;
-    if (same_colors && cache.shown == shown && cache.chars.size() <= MaxCarriedChars)
-        for (size_t k = 0; k < table.rows.size() && (carry || k < RowsLookedForFirst); ++k)
+    if (same_colors && shown_ == frame.shown && chars_.size() <= MaxCarriedChars)
+        for (size_t j = 0; j < count && (carry || j < RowsLookedForFirst); ++j)
         {
-            sources[k] = LastTablesRow(cache, table.rows[k], k);
-            carry = carry || sources[k] >= 0;
+            sources_[j] = LastTablesRow(table.rows[frame.first + j], frame.first + j);
+            carry = carry || sources_[j] >= 0;
         }
-    // The last table's key over its code points, now: where it is the same but for the maximum,
-    // every glyph its measurements read is too.
-    static std::vector<uint32_t> key;
+    // The last table's code points keyed now: where that is the last key but for the maximum,
+    // every glyph its measurements read is as it was.
     if (carry)
     {
-        TableKey(key, cache, table, shown, plain_decimals);
-        carry = key.size() == cache.table_key.size() && std::equal(key.begin() + 1, key.end(), cache.table_key.begin() + 1);
+        next_key_.Make(table, frame.shown, frame.plain_decimals, chars_);
+        carry = next_key_.SameButForMaximum(key_);
     }
-    cache.shown = shown;
 
-    // What is carried is set aside, a cell's drawn end as a length: the copies below may move the strings.
-    static std::vector<CachedRow> new_values;
-    static std::vector<MeasuredCellText> kept_cells;
-    new_values.assign(table.rows.size(), CachedRow());
-    kept_cells.resize(table.rows.size() * width);
-    cache.carried.assign(table.rows.size() * width, -1);
-    for (size_t k = 0; carry && k < table.rows.size(); ++k)
+    next_values_.assign(count, RowValues{ 0, 0.0f });
+    next_cells_.assign(count * width, MeasuredCellText{ 0, ImVec2(0.0f, 0.0f) });
+    carried_.assign(count * (width + 1), 0);  // per row: its colour, then its cells
+    for (size_t j = 0; carry && j < count; ++j)
     {
-        const int32_t j = sources[k];
-        if (j < 0)
+        if (sources_[j] < 0)
             continue;
-        new_values[k].bar_color = cache.row_values[j].bar_color;
-        new_values[k].color_carried = true;
-        const MeterRow& old = cache.rows[j];
-        const MeterRow& row = table.rows[k];
+        const size_t source = static_cast<size_t>(sources_[j]);
+        next_values_[j].bar_color = values_[source].bar_color;
+        carried_[j * (width + 1)] = 1;
+        const MeterRow& old = rows_[source];
+        const MeterRow& row = table.rows[frame.first + j];
         for (size_t d = 0; d < width; ++d)
             if (old[d] == row[d])
             {
-                const MeasuredCellText& cell = cache.cells[j * width + d];
-                kept_cells[k * width + d] = cell;
-                cache.carried[k * width + d] = static_cast<int32_t>(cell.display_end - old[d].data());
+                next_cells_[j * width + d] = cells_[source * width + d];
+                carried_[j * (width + 1) + 1 + d] = 1;
             }
     }
     // Assigned over the last table's copies, whose strings and rows keep their storage.
-    cache.rows.resize(table.rows.size());
-    for (size_t k = 0; k < table.rows.size(); ++k)
-        cache.rows[k].assign(table.rows[k].begin(), table.rows[k].begin() + cells_read);
-    cache.row_values.swap(new_values);
-    cache.cells.resize(cache.rows.size() * width);
-    for (size_t i = 0; i < cache.cells.size(); ++i)
-        if (cache.carried[i] >= 0)
-        {
-            cache.cells[i] = kept_cells[i];
-            cache.cells[i].display_end = cache.rows[i / width][i % width].data() + cache.carried[i];
-            ++cache.carried_cells;
-        }
+    first_ = frame.first;
+    shown_ = frame.shown;
+    rows_.resize(count);
+    for (size_t j = 0; j < count; ++j)
+        rows_[j].assign(table.rows[frame.first + j].begin(), table.rows[frame.first + j].begin() + cells_read);
+    values_.swap(next_values_);
+    cells_.swap(next_cells_);
 
     // The code points of the carried cells stay in the key, with those of the last table's other
     // cells: a few more than this table needs.
-    if (carry)
+    if (!carry)
     {
-        cache.table_key.swap(key);
-        return;
+        for (unsigned int c : chars_)
+            if (c < 0x10000)
+                seen_[c >> 6] = 0;
+        chars_.clear();
     }
-    for (unsigned int c : cache.chars)
-        if (c < 0x10000)
-            cache.seen[c >> 6] = 0;
-    cache.chars.clear();
-    cache.chars_added = false;
-    TableKey(cache.table_key, cache, table, shown, plain_decimals);
-}
-
-void MeasureRow(RowCache& cache, const MeterTableData& table, size_t k, bool plain_decimals)
-{
-    const MeterRow& row = cache.rows[k];
-    const double value = CellNumber(row[table.value_column], plain_decimals);
-    CachedRow& values = cache.row_values[k];
-    values.ratio = static_cast<float>(value / static_cast<double>(table.maximum));
-    if (!values.color_carried)
-        values.bar_color = ImGui::GetColorU32(RowColor(row, ColorMap, opacity));
-    values.measured = true;
-    MeasuredCellText* cells = cache.cells.data() + k * static_cast<size_t>(cache.shown);
-    const int32_t* carried = cache.carried.data() + k * static_cast<size_t>(cache.shown);
-    for (int32_t d = 0; d < cache.shown; ++d)
+    const size_t chars_before = chars_.size();
+    for (size_t j = 0; j < count; ++j)
     {
-        if (carried[d] >= 0)
-            continue;
-        const std::string& text = row[d];
-        if (d == 1 && !show_name)
+        const MeterRow& row = rows_[j];
+        const uint8_t* carried = carried_.data() + j * (width + 1);
+        values_[j].ratio = RowRatio(table, row, frame.plain_decimals);
+        if (!carried[0])
+            values_[j].bar_color = RowBarColor(row);
+        for (size_t d = 0; d < width; ++d)
         {
-            cells[d] = { text.data(), ImVec2(0.0f, 0.0f), TextInk() };
-            continue;
+            if (carried[1 + d])
+                continue;
+            MeasuredCellText& cell = cells_[j * width + d];
+            cell = MeasureRowCell(row, static_cast<int32_t>(d));
+            AddChars(row[d].data(), row[d].data() + cell.length);
         }
-        cells[d] = MeasureCellText(text.data(), text.data() + text.size());
-        AddChars(cache, text.data(), cells[d].display_end);
     }
+    if (chars_.size() != chars_before)
+    {
+        std::sort(chars_.begin(), chars_.end());
+        chars_.erase(std::unique(chars_.begin(), chars_.end()), chars_.end());
+    }
+    if (carry && chars_.size() == chars_before)
+        key_.swap(next_key_);
+    else
+        key_.Make(table, frame.shown, frame.plain_decimals, chars_);
 }
 
-void UpdateTableKey(RowCache& cache, const MeterTableData& table, bool plain_decimals)
-{
-    if (!cache.chars_added)
-        return;
-    std::sort(cache.chars.begin(), cache.chars.end());
-    cache.chars.erase(std::unique(cache.chars.begin(), cache.chars.end()), cache.chars.end());
-    cache.chars_added = false;
-    TableKey(cache.table_key, cache, table, cache.shown, plain_decimals);
-}
-
-void TableKey(std::vector<uint32_t>& key, const RowCache& cache, const MeterTableData& table, int32_t shown,
-              bool plain_decimals)
+void RowCache::MakeDrawKey(std::vector<uint32_t>& key, const MeterTableData& table, const RowsFrame& frame) const
 {
     key.clear();
-    AppendFloat(key, table.maximum);  // first: a new table's measurements do not depend on it
-    key.push_back(static_cast<uint32_t>(shown));
-    key.push_back(show_name ? 1u : 0u);
-    key.push_back(static_cast<uint32_t>(opacity));
-    key.push_back(plain_decimals ? 1u : 0u);
-    key.push_back(static_cast<uint32_t>(table.value_column));
-    AppendFloat(key, ImGui::GetStyle().Alpha);
+    AppendFloat(key, frame.margin);
+    AppendFloat(key, frame.rounding);
+    const uint32_t numbers[] = { static_cast<uint32_t>(frame.top), static_cast<uint32_t>(frame.available), frame.frame_fill,
+                                 frame.border_shadow, frame.border, frame.text.shadow, frame.text.text };
+    key.insert(key.end(), std::begin(numbers), std::end(numbers));
+    for (int32_t d = 0; d < frame.shown; ++d)
+        key.push_back(static_cast<uint32_t>(table.columns[d].width));
     AppendFontKey(key);
-    for (unsigned int c : cache.chars)
-        AppendGlyphKey(key, c);
+    AppendDrawListKey(key, frame.draw_list);
 }
 
-void CopyBytes(void* destination, const void* source, size_t size)
+RowCache::DrawMark RowCache::Mark(const ImDrawList* draw_list)
 {
-    if (size == 0)
-        return;  // an empty vector's data may be null, which memcpy must not be given
-    // Called through a pointer the compiler cannot see through: for pieces of a known size it
-    // would put a `rep movsq` of its own in place of the library's copy.
-    static void* (*volatile const library_copy)(void*, const void*, size_t) = std::memcpy;
-    constexpr size_t Piece = 2048;
-    char* to = static_cast<char*>(destination);
-    const char* from = static_cast<const char*>(source);
-    for (; size > Piece; size -= Piece, to += Piece, from += Piece)
-        library_copy(to, from, Piece);
-    library_copy(to, from, size);
+    return { draw_list->VtxBuffer.Size, draw_list->IdxBuffer.Size, draw_list->CmdBuffer.Size, draw_list->_VtxCurrentIdx };
 }
 
-bool RowsMovedByWholePixels(RowCache& cache, const RowsPlace& place, float reach, ImVec2& shift)
+void RowCache::Record(const MeterTableData& table, const RowsFrame& frame, const DrawMark& mark)
 {
-    const RowsPlace& old = cache.place;
-    shift = ImVec2(place.base.x - old.base.x, place.base.y - old.base.y);
-    const auto whole = [](float value) { return std::fabs(value) < 4194304.0f && value == static_cast<float>(static_cast<int>(value)); };
-    if (!whole(shift.x) || !whole(shift.y))
-        return false;
-    const ImVec4* clips[][2] = { { &old.window_clip, &place.window_clip }, { &old.list_clip, &place.list_clip } };
-    for (const auto& clip : clips)
-        if (clip[1]->x != clip[0]->x + shift.x || clip[1]->y != clip[0]->y + shift.y || clip[1]->z != clip[0]->z + shift.x ||
-            clip[1]->w != clip[0]->w + shift.y)
-            return false;
-    if (!cache.extent_known)
-    {
-        ImVec4 extent = old.window_clip;
-        for (const ImVec4* clip : { &old.window_clip, &old.list_clip })
-            extent = ImVec4(ImMin(extent.x, clip->x), ImMin(extent.y, clip->y), ImMax(extent.z, clip->z), ImMax(extent.w, clip->w));
-        for (const ImDrawVert& vertex : cache.vertices)
-            extent = ImVec4(ImMin(extent.x, vertex.pos.x), ImMin(extent.y, vertex.pos.y), ImMax(extent.z, vertex.pos.x),
-                            ImMax(extent.w, vertex.pos.y));
-        cache.extent = extent;
-        cache.extent_known = true;
-    }
-    const ImVec4& e = cache.extent;
-    return WholePixelMovesAreExact(ImMin(e.x, e.x + shift.x) - reach, ImMax(e.z, e.z + shift.x) + reach) &&
-           WholePixelMovesAreExact(ImMin(e.y, e.y + shift.y) - reach, ImMax(e.w, e.w + shift.y) + reach);
+    if (GImGui->LogEnabled)
+        return;
+    const bool drawn_before = drawn_;
+    drawn_ = true;
+    recorded_ = false;
+    if (!drawn_before)
+        return;
+    const ImDrawList* draw_list = frame.draw_list;
+    const unsigned int vertex_count = static_cast<unsigned int>(draw_list->VtxBuffer.Size - mark.vertices);
+    if (draw_list->CmdBuffer.Size != mark.commands || draw_list->_VtxCurrentIdx - mark.vertex_index != vertex_count)
+        return;
+    draw_key_.swap(next_draw_key_);
+    MakeDrawKey(next_draw_key_, table, frame);
+    const ImVec4 list_clip = DrawListClipRect(draw_list);
+    if (next_draw_key_ != draw_key_ || !SameBits(list_clip, next_list_clip_))
+        return;
+    vertices_.resize(vertex_count);
+    CopyBytes(vertices_.data(), draw_list->VtxBuffer.Data + mark.vertices, sizeof(ImDrawVert) * vertex_count);
+    indices_.resize(static_cast<size_t>(draw_list->IdxBuffer.Size - mark.indices));
+    CopyBytes(indices_.data(), draw_list->IdxBuffer.Data + mark.indices, sizeof(ImDrawIdx) * indices_.size());
+    block_base_ = mark.vertex_index;
+    base_ = frame.base;
+    clip_ = frame.clip;
+    list_clip_ = list_clip;
+    recorded_ = true;
 }
 
-void ReplayRows(const RowCache& cache, ImDrawList* draw_list, const ImVec2& shift)
+void RowCache::Replay(ImDrawList* draw_list) const
 {
-    const int vertex_count = static_cast<int>(cache.vertices.size());
-    const int index_count = static_cast<int>(cache.indices.size());
+    const int vertex_count = static_cast<int>(vertices_.size());
+    const int index_count = static_cast<int>(indices_.size());
     if (index_count == 0)
         return;
     draw_list->PrimReserve(index_count, vertex_count);
     const unsigned int base = draw_list->_VtxCurrentIdx;
-    CopyBytes(draw_list->_VtxWritePtr, cache.vertices.data(), sizeof(ImDrawVert) * vertex_count);
-    if (shift.x != 0.0f || shift.y != 0.0f)
-        for (int i = 0; i < vertex_count; ++i)
-        {
-            draw_list->_VtxWritePtr[i].pos.x += shift.x;
-            draw_list->_VtxWritePtr[i].pos.y += shift.y;
-        }
-    if (base == cache.block_base)
-        CopyBytes(draw_list->_IdxWritePtr, cache.indices.data(), sizeof(ImDrawIdx) * index_count);
+    CopyBytes(draw_list->_VtxWritePtr, vertices_.data(), sizeof(ImDrawVert) * vertex_count);
+    if (base == block_base_)
+        CopyBytes(draw_list->_IdxWritePtr, indices_.data(), sizeof(ImDrawIdx) * index_count);
     else
         for (int i = 0; i < index_count; ++i)
-            draw_list->_IdxWritePtr[i] = static_cast<ImDrawIdx>(cache.indices[i] + (base - cache.block_base));
+            draw_list->_IdxWritePtr[i] = static_cast<ImDrawIdx>(indices_[i] + (base - block_base_));
     draw_list->_VtxWritePtr += vertex_count;
     draw_list->_IdxWritePtr += index_count;
     draw_list->_VtxCurrentIdx += static_cast<unsigned int>(vertex_count);

@@ -1,6 +1,6 @@
-// The meter rows' cache: what each published table's rows need for drawing, measured once, and the
-// rows' vertices and indices of the last frame, appended again while nothing they depend on changed.
-// Runs on the host's thread inside DrawMeterTable, with TableLock held.
+// The meter rows' cache: what the rows in view need for drawing, measured once per published
+// table, and their vertices and indices of the last frame, appended again while nothing they
+// depend on changed. Runs on the host's thread inside DrawMeterTable, with TableLock held.
 #pragma once
 
 #include "view/cell_text.h"
@@ -8,95 +8,137 @@
 
 #include <imgui.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
-struct CachedRow
+// What drawing the rows reads besides their cells, looked up once per frame.
+struct RowsFrame
 {
-    ImU32 bar_color;      // the colour map's colour with the opacity's alpha, times the style's alpha
-    float ratio;          // value / maximum
-    bool  measured;       // rows are measured when first in view: a table may hold far more than show
-    bool  color_carried;  // bar_color is the last table's, for the same job and name
+    ImDrawList*    draw_list;
+    float          rounding;
+    ImU32          frame_fill;  // (0.5, 0.5, 0.5, 0): the row frame shows only its outline
+    ImU32          border_shadow;
+    ImU32          border;
+    CellTextColors text;
+    float          margin;      // the cells' inset from the window's left edge
+    int32_t        available;   // the rows' width
+    int32_t        top;         // the cursor's y at the first row
+    int32_t        shown;       // columns shown
+    ImVec2         base;        // window position minus scroll: the screen point of cursor position (0, 0)
+    ImVec4         clip;        // the window's clip rectangle
+    bool           plain_decimals;
+    size_t         first, end;  // the rows in view
 };
 
-// Where rows are drawn: the screen point of the window's cursor origin and the window's and the
-// draw list's clip rectangles, which a move of the window shifts together.
-struct RowsPlace
+// A row's bar: the colour map's colour with the opacity's alpha, times the style's alpha, and its
+// length as a share of the table's maximum.
+struct RowValues
 {
-    ImVec2 base;
-    ImVec4 window_clip;
-    ImVec4 list_clip;
+    ImU32 bar_color;
+    float ratio;
 };
-
-struct RowCache
-{
-    // What the cache was built from: the cells it read, the colour map, and a key of the settings,
-    // the font and the glyphs of its texts (see TableKey).
-    std::vector<MeterRow>         rows;
-    std::vector<std::pair<std::string, ImVec4>> colors;
-    std::vector<uint32_t>         table_key;
-    std::vector<unsigned int>     chars;  // the code points of the measured cells and of the tables they were carried from, sorted, each once
-    bool                          chars_added = false;  // measured since, to be sorted into `chars`
-    std::vector<uint64_t>         seen = std::vector<uint64_t>(0x10000 / 64);  // the code points below 0x10000 in `chars`
-
-    int32_t                       shown = 0;
-    std::vector<CachedRow>        row_values;
-    std::vector<MeasuredCellText> cells;  // shown cells per row, display_end into `rows`, once measured
-    std::vector<int32_t>          carried;  // per cell: the drawn length the last table measured of its text, or -1
-    uint64_t                      carried_cells = 0;  // for the tests and the benchmark
-
-    // The last drawn frame: what the drawing of rows read besides the table (see DrawKey) and the
-    // rows' output, recorded from a base vertex index.
-    std::vector<uint32_t>         draw_key;
-    bool                          recorded = false;
-    unsigned int                  block_base = 0;
-    std::vector<ImDrawVert>       vertices;
-    std::vector<ImDrawIdx>        indices;
-    RowsPlace                     place{};
-    bool                          extent_known = false;  // the vertices' extent, found at the first move
-    ImVec4                        extent;
-
-    uint64_t                      rebuilds = 0;  // for the tests and the benchmark
-    uint64_t                      replays = 0;
-    uint64_t                      moved_replays = 0;  // of which moved by whole pixels
-};
-
-
-// Off, DrawMeterTable draws every row afresh each frame: the reference the cached frames must equal.
-void SetRowCaching(bool enabled);
-bool RowCachingEnabled();
-RowCache& CurrentRowCache();
+// Reads the value cell, then the job and the name (std::out_of_range where the row lacks one).
+RowValues MeasureRowValues(const MeterTableData& table, const MeterRow& row, bool plain_decimals);
+// Cell d of the row as drawn: nothing for a hidden name.
+MeasuredCellText MeasureRowCell(const MeterRow& row, int32_t d);
 
 // The cells a frame reads of each row: the shown ones, the job, the name and the value.
 int32_t CellsRead(const MeterTableData& table, int32_t shown);
-// The rows' read cells and the colour map are those the cache was built from.
-bool CacheHoldsRows(const RowCache& cache, const MeterTableData& table, int32_t cells_read);
-// Rebuilds the cache from the table: the copies, and every row still to be measured. A row whose
-// job and name the last table had measured, at its place or up to two places away, keeps that
-// row's bar colour and the measurements of its cells of the same text, while the shown columns,
-// the colour map and the table's key but for its maximum are the same: they are what those
-// depend on. Its value and ratio are read again.
-void RebuildRowCache(RowCache& cache, const MeterTableData& table, int32_t shown, int32_t cells_read, bool plain_decimals);
-// The row's colour, ratio and the drawn ends and sizes of its shown cells.
-void MeasureRow(RowCache& cache, const MeterTableData& table, size_t k, bool plain_decimals);
-// Takes the glyphs of the rows measured since into the table's key.
-void UpdateTableKey(RowCache& cache, const MeterTableData& table, bool plain_decimals);
-// Everything besides the cells that the cached values depend on.
-void TableKey(std::vector<uint32_t>& key, const RowCache& cache, const MeterTableData& table, int32_t shown,
-              bool plain_decimals);
 
-// Bytes copied in pieces that the C library moves with vector registers: large copies it moves
-// byte by byte with `rep movsb`, which callgrind counts as one instruction per byte.
-void CopyBytes(void* destination, const void* source, size_t size);
+// What a table's measurements depend on besides its cells: the maximum, the settings, the style's
+// alpha, the font and the glyphs of the measured texts. A new table whose key is the same but for
+// the maximum can keep the last table's measurements of the same texts; its ratios are read again.
+class TableKey
+{
+public:
+    void Make(const MeterTableData& table, int32_t shown, bool plain_decimals, const std::vector<unsigned int>& chars);
+    bool SameButForMaximum(const TableKey& other) const { return rest_ == other.rest_; }
+    bool operator==(const TableKey& other) const { return maximum_ == other.maximum_ && rest_ == other.rest_; }
+    bool operator!=(const TableKey& other) const { return !(*this == other); }
+    void swap(TableKey& other)
+    {
+        std::swap(maximum_, other.maximum_);
+        rest_.swap(other.rest_);
+    }
 
-// Whether `place` is the recorded rows' place moved by whole pixels (`shift`) where drawing the
-// rows there gives their vertices moved by as much, exactly: the recorded vertices and clip
-// rectangles, with `reach` pixels around them for what the drawing computes beyond what it keeps
-// (culled glyphs, pens), lie in one power of two per axis before and after the move.
-bool RowsMovedByWholePixels(RowCache& cache, const RowsPlace& place, float reach, ImVec2& shift);
+private:
+    uint32_t              maximum_ = 0;  // the maximum's bits
+    std::vector<uint32_t> rest_;
+};
 
-// Appends the recorded rows' vertices, moved by `shift`, and indices to the draw list, the
-// indices moved to its current vertex index.
-void ReplayRows(const RowCache& cache, ImDrawList* draw_list, const ImVec2& shift);
+class RowCache
+{
+public:
+    // Makes the cache hold the rows in view of `frame`, every one with at least CellsRead cells,
+    // measured, and says whether the rows recorded on an earlier frame are what drawing them now
+    // would give. A new table keeps what the last one measured of a row of the same job and name
+    // at its place or up to two places away (ranks change by a place or two between broadcasts)
+    // while the shown columns, the colour map and the table's key but for the maximum are the
+    // same. When none of the first rows in view is found, the table is taken for a new
+    // encounter's and the rest are not looked for.
+    bool Prepare(const MeterTableData& table, const RowsFrame& frame);
+
+    // Row k of the table (in view, after Prepare): its cells as copied, its bar and its shown cells.
+    const MeterRow& Texts(size_t k) const { return rows_[k - first_]; }
+    const RowValues& Values(size_t k) const { return values_[k - first_]; }
+    const MeasuredCellText* Cells(size_t k) const { return cells_.data() + (k - first_) * static_cast<size_t>(shown_); }
+
+    // Appends the recorded rows' vertices and indices, the indices moved to the draw list's
+    // current vertex index.
+    void Replay(ImDrawList* draw_list) const;
+
+    // Where the draw list stood before the rows were drawn.
+    struct DrawMark
+    {
+        int          vertices, indices, commands;
+        unsigned int vertex_index;
+    };
+    static DrawMark Mark(const ImDrawList* draw_list);
+    // After the rows were drawn from `mark` on: records them for replay when the table was already
+    // drawn on the last frame (a new table's frame copies nothing, and a table shown for one frame
+    // only is never copied), they went into the one draw command they began in, and drawing them
+    // (from 1.92 glyphs baked on the way, which can grow the atlas) changed nothing they read.
+    void Record(const MeterTableData& table, const RowsFrame& frame, const DrawMark& mark);
+
+private:
+    void Rebuild(const MeterTableData& table, const RowsFrame& frame, int32_t cells_read);
+    bool HoldsRows(const MeterTableData& table, const RowsFrame& frame, int32_t cells_read) const;
+    int64_t LastTablesRow(const MeterRow& row, size_t k) const;
+    void AddChars(const char* begin, const char* end);
+    void MakeDrawKey(std::vector<uint32_t>& key, const MeterTableData& table, const RowsFrame& frame) const;
+
+    // What the rows were measured from: the rows [first_, first_ + rows_.size()) of the table, the
+    // cells read of each, the colour map, the table's key.
+    size_t                                      first_ = 0;
+    int32_t                                     shown_ = 0;
+    std::vector<MeterRow>                       rows_;
+    std::vector<std::pair<std::string, ImVec4>> colors_;
+    TableKey                                    key_;
+    std::vector<unsigned int> chars_;  // the code points of the measured cells and of the tables they were carried from, sorted, each once
+    std::array<uint64_t, 0x10000 / 64> seen_{};  // those below 0x10000
+    std::vector<RowValues>        values_;
+    std::vector<MeasuredCellText> cells_;  // shown cells per row
+    bool                          drawn_ = false;  // on a frame since the rows were measured
+
+    // The rows' output of the last frame, recorded from a base vertex index, and what it was drawn from.
+    std::vector<uint32_t>   draw_key_;
+    ImVec2                  base_{};
+    ImVec4                  clip_{}, list_clip_{};
+    bool                    recorded_ = false;
+    unsigned int            block_base_ = 0;
+    std::vector<ImDrawVert> vertices_;
+    std::vector<ImDrawIdx>  indices_;
+
+    // Scratch of one frame, kept so that its storage is.
+    TableKey                      next_key_;
+    std::vector<uint32_t>         next_draw_key_;
+    ImVec4                        next_list_clip_{};
+    std::vector<int64_t>          sources_;
+    std::vector<RowValues>        next_values_;
+    std::vector<MeasuredCellText> next_cells_;
+    std::vector<uint8_t>          carried_;  // per row: its colour, then its cells
+};

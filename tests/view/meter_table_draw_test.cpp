@@ -5,6 +5,7 @@
 #include "harness_compat/context_internals.h"
 #include "state/module_state.h"
 #include "settings/color_map.h"
+#include "support/headless_context.h"
 #include "view/overlay_window.h"
 
 #include <imgui_internal.h>
@@ -218,6 +219,64 @@ TEST_F(MeterTableDrawTest, RowsScrollWithTheWindowAndHiddenOnesDrawNothing)
     const float clip_top = HostWindowContentClip(window).y;
     EXPECT_GE(scrolled.front().max.y, clip_top);
     EXPECT_EQ(std::fmod(scrolled.front().min.y - (first_top - 100.0f), 20.0f), 0.0f);
+}
+
+// Where the rows leave the window's cursor and how far they reach, from the cursor's origin, its
+// scrolling, and the bottom of the last bar drawn, from the window's top.
+struct RowsExtent
+{
+    float max_y, cursor_y, scroll, scroll_max, last_bar_bottom;
+};
+
+// Rows out of view advance the cursor in one step: with 2,400 rows the window reaches as far as
+// with 100 rows and 2,300 more of 20 pixels and scrolls as far, wherever it is scrolled, and the
+// last row, scrolled to, lies where it does with 100.
+TEST_F(MeterTableDrawTest, RowsOutOfViewExtendTheWindowAsRowsInViewDo)
+{
+    Frame();
+    ImGuiWindow* window = ImGui::FindWindowByName(OverlayWindowTitle);
+    ASSERT_NE(window, nullptr);
+    const auto extent = [&](size_t rows, float scroll) {
+        MeterTable.rows.assign(rows, Row("PLD", "Alice", "1000"));
+        RowsExtent e{};
+        for (int frame = 0; frame < 3; ++frame)  // the content size is taken from the previous frame
+        {
+            window->Scroll.y = scroll;  // held within the contents when the window begins
+            ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
+            ImGui::NewFrame();
+            DrawOverlayFrame();
+            const float origin = window->Pos.y - window->Scroll.y;
+            e.max_y = window->DC.CursorMaxPos.y - origin;
+            e.cursor_y = window->DC.CursorPos.y - origin;
+            ImGui::Begin(OverlayWindowTitle);
+            e.scroll = ImGui::GetScrollY();
+            e.scroll_max = ImGui::GetScrollMaxY();
+            ImGui::End();
+            RenderHeadlessFrame();
+        }
+        const std::vector<HostRect> bars = FilledRects(Red);
+        e.last_bar_bottom = bars.empty() ? 0.0f : bars.back().max.y - WindowPos().y;
+        return e;
+    };
+    for (float scroll : { 0.0f, 1000.0f, 1e9f })
+    {
+        SCOPED_TRACE("scrolled to " + std::to_string(scroll));
+        const RowsExtent hundred = extent(100, scroll), crowd = extent(2400, scroll);
+        const float more = 20.0f * 2300.0f;
+        EXPECT_EQ(crowd.max_y, hundred.max_y + more);
+        EXPECT_EQ(crowd.cursor_y, hundred.cursor_y + more);
+        EXPECT_EQ(crowd.scroll_max, hundred.scroll_max + more);
+        if (scroll < 1e9f)
+        {
+            EXPECT_EQ(crowd.scroll, scroll);
+            EXPECT_EQ(hundred.scroll, scroll);
+        }
+        else
+        {
+            EXPECT_EQ(crowd.scroll, crowd.scroll_max);
+            EXPECT_EQ(crowd.last_bar_bottom, hundred.last_bar_bottom);
+        }
+    }
 }
 
 TEST_F(MeterTableDrawTest, ColumnMaxOutsideItsRangeIsHeldInside)

@@ -2,7 +2,7 @@
 // the feed would publish them, so that ModRender can be timed through the host core.
 #include "state/module_state.h"
 #include "table/meter_table.h"
-#include "view/row_cache.h"
+#include "view/meter_table_draw.h"
 
 #include <mutex>
 #include <string>
@@ -30,8 +30,8 @@ extern "C" __attribute__((visibility("default"))) void QumoBenchSetRows(int coun
     QumoBenchPublish(count, 0, 0);
 }
 
-// Off, the module draws every row afresh each frame, as before its row cache.
-extern "C" __attribute__((visibility("default"))) void QumoBenchSetRowCaching(int enabled)
+// Drops the row cache, as ModUnInit does: the next frame measures and draws every row afresh.
+extern "C" __attribute__((visibility("default"))) void QumoBenchDropRowCache()
 {
-    SetRowCaching(enabled != 0);
+    ReleaseMeterTableCache();
 }

@@ -4,7 +4,6 @@
 // vertices and indices, checked at start). Timed with Google Benchmark; with --callgrind it
 // instead runs fixed frame sequences, each counted by callgrind (see scripts/render-callgrind.sh).
 #include "harness/harness_core.h"
-#include "imgui_compat/drawing.h"
 #include "harness_compat/context_setup.h"
 #include "imgui_compat/legacy_columns.h"
 #include "imgui_compat/window.h"
@@ -30,10 +29,10 @@ namespace
 {
 using SetRows = void (*)(int);
 using Publish = void (*)(int, int, int);
-using SetCaching = void (*)(int);
+using DropCache = void (*)();
 SetRows    BenchSetRows = nullptr;
 Publish    BenchPublish = nullptr;
-SetCaching BenchSetRowCaching = nullptr;
+DropCache  BenchDropRowCache = nullptr;
 const int RowCounts[] = { 8, 24, 100, 240, 2400 };
 // One table of many rows, then silence: the rows in view stay the same 21, the rest lie below.
 const int CrowdRowCounts[] = { 24, 240, 2400 };
@@ -122,8 +121,9 @@ void TablesFrame(const std::vector<Row>& rows)
 }
 
 // [SECTION] Same-picture floor: the overlay's frame as the module draws it (default columns,
-// three shown, the Preferences panel closed, no zone), every row drawn afresh each frame with
-// direct draw-list calls.
+// three shown, the Preferences panel closed, no zone), every row drawn afresh each frame by the
+// benchmark itself with Dear ImGui's public draw-list calls (the window and its header are begun
+// with the module's own per-release helpers, which the rows do not use).
 
 void AddTextInBox(ImDrawList* draw_list, ImVec2 box_min, ImVec2 box_max, const char* begin, const char* end,
                   ImVec2 size, ImVec2 align, ImU32 color)
@@ -141,8 +141,10 @@ void AddTextInBox(ImDrawList* draw_list, ImVec2 box_min, ImVec2 box_max, const c
 void OutlinedFrame(ImDrawList* draw_list, ImVec2 p_min, ImVec2 p_max, ImU32 fill, float rounding, ImU32 shadow, ImU32 border)
 {
     draw_list->AddRectFilled(p_min, p_max, fill, rounding);
-    AddRectOutline(draw_list, ImVec2(p_min.x + 1.0f, p_min.y + 1.0f), ImVec2(p_max.x + 1.0f, p_max.y + 1.0f), shadow, rounding);
-    AddRectOutline(draw_list, p_min, p_max, border, rounding);
+    // The defaults of the other arguments are a one-pixel outline with every corner rounded on
+    // every release, whatever their order and type.
+    draw_list->AddRect(ImVec2(p_min.x + 1.0f, p_min.y + 1.0f), ImVec2(p_max.x + 1.0f, p_max.y + 1.0f), shadow, rounding);
+    draw_list->AddRect(p_min, p_max, border, rounding);
 }
 
 void DrawFloorOverlay(const std::vector<Row>& rows)
@@ -292,8 +294,8 @@ void TablesReferenceFrame(benchmark::State& state)
 
 // 24 rows at window height range(0); range(1) 1 streams the caches out before each frame. The
 // kind: a frame right after a new table, the average over 60 frames with one new table, a frame
-// of the module with its row cache off, the Tables reference, the same-picture floor.
-enum FrameKind { ChangeFrame, SteadyAverage, Uncached, Tables, Floor };
+// of the module with its row cache dropped before it, the Tables reference, the same-picture floor.
+enum FrameKind { ChangeFrame, SteadyAverage, Afresh, Tables, Floor };
 
 void KindFrame(benchmark::State& state, FrameKind kind)
 {
@@ -301,7 +303,6 @@ void KindFrame(benchmark::State& state, FrameKind kind)
     const bool streamed = state.range(1) != 0;
     const std::vector<Row> rows = ReferenceRows(24);
     BenchSetRows(24);
-    BenchSetRowCaching(kind == Uncached ? 0 : 1);
     for (auto _ : state)
     {
         double seconds = 0.0;
@@ -310,6 +311,8 @@ void KindFrame(benchmark::State& state, FrameKind kind)
         {
             if (kind == ChangeFrame || (kind == SteadyAverage && frame == 0))
                 BenchPublish(24, PublicationSeed++, 0);
+            if (kind == Afresh)
+                BenchDropRowCache();
             if (streamed)
                 StreamCachesOut();
             if (kind == Tables)
@@ -321,7 +324,6 @@ void KindFrame(benchmark::State& state, FrameKind kind)
         }
         state.SetIterationTime(seconds / frames);
     }
-    BenchSetRowCaching(1);
 }
 
 // Collects the time per frame of each benchmark (the mean when repeated), for the ratio table.
@@ -387,18 +389,18 @@ void PrintRatios(const RatioReporter& reporter)
                 std::printf("%6d rows %12.2f %8.2f\n", rows, us, us / crowd_base);
         }
     }
-    std::printf("\n24 rows, 300 px wide   %12s %12s %12s %12s %12s %14s %14s\n", "change us", "steady us", "uncached us",
+    std::printf("\n24 rows, 300 px wide   %12s %12s %12s %12s %12s %14s %14s\n", "change us", "steady us", "afresh us",
                 "Tables us", "floor us", "change/floor", "steady/Tables");
     for (int height : { 500, 660 })
         for (int streamed : { 0, 1 })
         {
             const std::string suffix = "/" + std::to_string(height) + "/" + std::to_string(streamed);
             const double change = reporter.Find("ChangeFrame" + suffix), steady = reporter.Find("SteadyAverage" + suffix);
-            const double uncached = reporter.Find("Uncached" + suffix);
+            const double afresh = reporter.Find("Afresh" + suffix);
             const double tables = reporter.Find("Tables" + suffix), floor = reporter.Find("Floor" + suffix);
             if (change > 0.0 && steady > 0.0 && tables > 0.0 && floor > 0.0)
                 std::printf("300 x %d %-13s %12.2f %12.2f %12.2f %12.2f %12.2f %14.2f %14.2f\n", height, streamed ? "streamed" : "warm",
-                            change, steady, uncached, tables, floor, change / floor, steady / tables);
+                            change, steady, afresh, tables, floor, change / floor, steady / tables);
         }
 }
 
@@ -451,60 +453,58 @@ void RunCallgrindSequences()
     {
         SetWindowHeight(static_cast<float>(height));
         const std::string size = "300x" + std::to_string(height);
-        for (int caching : { 1, 0 })
+        const std::string mod = "ModRender";
+        BenchPublish(24, PublicationSeed++, 0);
+        HostFrame();
+        HostFrame();
+        CountFrames(mod + " steady " + size, 60, [](int) { HostFrame(); });
+        // A change frame: the first frame after a new table.
+        for (int i = 0; i < 10; ++i)
         {
-            BenchSetRowCaching(caching);
-            const std::string mod = caching ? "ModRender" : "ModRender-uncached";
             BenchPublish(24, PublicationSeed++, 0);
-            HostFrame();
-            HostFrame();
-            CountFrames(mod + " steady " + size, 60, [](int) { HostFrame(); });
-            // A change frame: the first frame after a new table.
-            for (int i = 0; i < 10; ++i)
-            {
-                BenchPublish(24, PublicationSeed++, 0);
-                CountFrames(mod + " change " + size, 1, [](int) { HostFrame(); });
-            }
-            // The steady average: one new table every 60 frames, its publication not counted.
-            CALLGRIND_TOGGLE_COLLECT;
-            for (int i = 0; i < 240; ++i)
-            {
-                if (i % 60 == 0)
-                {
-                    CALLGRIND_TOGGLE_COLLECT;
-                    BenchPublish(24, PublicationSeed++, 0);
-                    CALLGRIND_TOGGLE_COLLECT;
-                }
-                HostFrame();
-            }
-            CALLGRIND_TOGGLE_COLLECT;
-            const std::string dump = mod + " average " + size + " frames=240";
-            CALLGRIND_DUMP_STATS_AT(dump.c_str());
-            // A change frame of other combatants, with nothing the last table measured to keep.
-            for (int i = 0; i < 10; ++i)
-            {
-                BenchPublish(24, PublicationSeed++, i + 1);
-                CountFrames(mod + " change-new-combatants " + size, 1, [](int) { HostFrame(); });
-            }
+            CountFrames(mod + " change " + size, 1, [](int) { HostFrame(); });
         }
+        // The steady average: one new table every 60 frames, its publication not counted.
+        CALLGRIND_TOGGLE_COLLECT;
+        for (int i = 0; i < 240; ++i)
+        {
+            if (i % 60 == 0)
+            {
+                CALLGRIND_TOGGLE_COLLECT;
+                BenchPublish(24, PublicationSeed++, 0);
+                CALLGRIND_TOGGLE_COLLECT;
+            }
+            HostFrame();
+        }
+        CALLGRIND_TOGGLE_COLLECT;
+        const std::string dump = mod + " average " + size + " frames=240";
+        CALLGRIND_DUMP_STATS_AT(dump.c_str());
+        // A change frame of other combatants, with nothing the last table measured to keep.
+        for (int i = 0; i < 10; ++i)
+        {
+            BenchPublish(24, PublicationSeed++, i + 1);
+            CountFrames(mod + " change-new-combatants " + size, 1, [](int) { HostFrame(); });
+        }
+        // Every row drawn afresh: the row cache dropped before each frame, the drop not counted.
+        CountFrames("ModRender-afresh " + size, 60, [](int) {
+            CALLGRIND_TOGGLE_COLLECT;
+            BenchDropRowCache();
+            CALLGRIND_TOGGLE_COLLECT;
+            HostFrame();
+        });
         TablesFrame(rows);
         CountFrames("Tables " + size, 60, [&](int) { TablesFrame(rows); });
         FloorFrame(rows);
         CountFrames("Floor " + size, 60, [&](int) { FloorFrame(rows); });
 
         // Cold: the steady frame (replayed), the change frame, the rows drawn afresh, the references.
-        for (int caching : { 1, 0 })
-        {
-            BenchSetRowCaching(caching);
-            const std::string mod = caching ? "ModRender" : "ModRender-uncached";
-            BenchPublish(24, PublicationSeed++, 0);
-            HostFrame();
-            HostFrame();
-            CountColdFrames(mod + " cold-steady " + size, 20, Nothing, [](int) { HostFrame(); });
-            CountColdFrames(mod + " cold-change " + size, 10, [](int) { BenchPublish(24, PublicationSeed++, 0); },
-                            [](int) { HostFrame(); });
-        }
-        BenchSetRowCaching(1);
+        BenchPublish(24, PublicationSeed++, 0);
+        HostFrame();
+        HostFrame();
+        CountColdFrames("ModRender cold-steady " + size, 20, Nothing, [](int) { HostFrame(); });
+        CountColdFrames("ModRender cold-change " + size, 10, [](int) { BenchPublish(24, PublicationSeed++, 0); },
+                        [](int) { HostFrame(); });
+        CountColdFrames("ModRender-afresh cold " + size, 20, [](int) { BenchDropRowCache(); }, [](int) { HostFrame(); });
         TablesFrame(rows);
         CountColdFrames("Tables cold " + size, 20, Nothing, [&](int) { TablesFrame(rows); });
         FloorFrame(rows);
@@ -529,8 +529,8 @@ int main(int argc, char** argv)
     void* module = dlopen(argv[1], RTLD_NOW | RTLD_NOLOAD);
     BenchSetRows = module ? reinterpret_cast<SetRows>(dlsym(module, "QumoBenchSetRows")) : nullptr;
     BenchPublish = module ? reinterpret_cast<Publish>(dlsym(module, "QumoBenchPublish")) : nullptr;
-    BenchSetRowCaching = module ? reinterpret_cast<SetCaching>(dlsym(module, "QumoBenchSetRowCaching")) : nullptr;
-    if (!BenchSetRows || !BenchPublish || !BenchSetRowCaching)
+    BenchDropRowCache = module ? reinterpret_cast<DropCache>(dlsym(module, "QumoBenchDropRowCache")) : nullptr;
+    if (!BenchSetRows || !BenchPublish || !BenchDropRowCache)
     {
         std::fprintf(stderr, "%s lacks the benchmark exports: use the benchmark build of the module\n", argv[1]);
         return 1;
@@ -552,7 +552,7 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark("TablesReference", TablesReferenceFrame)->Arg(rows)->Unit(benchmark::kMicrosecond);
         }
         const std::pair<const char*, FrameKind> kinds[] = {
-            { "ChangeFrame", ChangeFrame }, { "SteadyAverage", SteadyAverage }, { "Uncached", Uncached }, { "Tables", Tables },
+            { "ChangeFrame", ChangeFrame }, { "SteadyAverage", SteadyAverage }, { "Afresh", Afresh }, { "Tables", Tables },
             { "Floor", Floor } };
         for (const auto& kind : kinds)
         {
