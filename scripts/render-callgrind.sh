@@ -44,13 +44,17 @@ for version in "${versions[@]}"; do
          /^totals:/ {
            ir = $column["Ir"]
            l1 = $column["I1mr"] + $column["D1mr"] + $column["D1mw"]
+           il = $column["ILmr"]
            ll = $column["ILmr"] + $column["DLmr"] + $column["DLmw"]
          }
-         END { if (name != "") print name "\t" ir "\t" ir + 10 * l1 + 100 * ll "\t" ll }' "$dump"
+         END { if (name != "") print name "\t" ir "\t" ir + 10 * l1 + 100 * ll "\t" ll "\t" il }' "$dump"
   done | awk -F'\t' '
-    { split($1, words, " frames="); key = words[1]; frames[key] += words[2]; ir[key] += $2; cost[key] += $3; ll[key] += $4 }
+    { split($1, words, " frames="); key = words[1]; frames[key] += words[2]; ir[key] += $2; cost[key] += $3; ll[key] += $4; il[key] += $5 }
     END {
-      for (key in ir) { per[key] = ir[key] / frames[key]; cold[key] = cost[key] / frames[key]; misses[key] = ll[key] / frames[key] }
+      for (key in ir) {
+        per[key] = ir[key] / frames[key]; cold[key] = cost[key] / frames[key]
+        misses[key] = ll[key] / frames[key]; code_misses[key] = il[key] / frames[key]
+      }
       printf "crowd: one table, then silence, 21 rows in view (300x500), warm instructions\n"
       n = split("24|240|2400", counts, "|")
       for (i = 1; i <= n; ++i) {
@@ -73,11 +77,11 @@ for version in "${versions[@]}"; do
           printf "  average / Tables %6.2f (afresh %.2f)   target <= 0.5\n", per["ModRender average " size] / tables, afresh / tables
           printf "  steady / Tables  %6.2f\n", per["ModRender steady " size] / tables
         }
-        printf "%s cold                                      cost   LL misses\n", size
+        printf "%s cold                                      cost   LL misses (of code)\n", size
         n = split("ModRender cold-steady|ModRender cold-change|ModRender-afresh cold|Tables cold|Floor cold", names, "|")
         for (i = 1; i <= n; ++i) {
           k = names[i] " " size
-          if (k in cold) printf "  %-36s %12.0f %10.0f\n", names[i], cold[k], misses[k]
+          if (k in cold) printf "  %-36s %12.0f %10.0f (%.0f)\n", names[i], cold[k], misses[k], code_misses[k]
         }
         floor = cold["Floor cold " size]; tables = cold["Tables cold " size]
         if (floor > 0 && tables > 0) {

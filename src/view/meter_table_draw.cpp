@@ -253,15 +253,13 @@ void DrawRows(MeterTableData& table, int32_t shown, int32_t available, float mar
         if (static_cast<int32_t>(table.rows[k].size()) < cells_read)
             DrawRowsUpToAFailingRow(table, frame, k);
 
-    const bool replay = Cache.Prepare(table, frame);
-    const RowCache::DrawMark mark = RowCache::Mark(frame.draw_list);
-    if (replay)
+    if (Cache.Prepare(table, frame))
         Cache.Replay(frame.draw_list);
     else
     {
         for (size_t k = frame.first; k < frame.end; ++k)
             DrawRow(table, frame, k, Cache.Texts(k), Cache.Values(k), Cache.Cells(k), shown);
-        Cache.Record(table, frame, mark);
+        Cache.Record(table, frame);
     }
     MoveCursorOverRows(table, frame, frame.end, table.rows.size());
 }

@@ -123,7 +123,9 @@ bool RowCache::Prepare(const MeterTableData& table, const RowsFrame& frame)
         Rebuild(table, frame, cells_read);
 
     MakeDrawKey(next_draw_key_, table, frame);
-    next_list_clip_ = DrawListClipRect(frame.draw_list);
+    const ImDrawList* draw_list = frame.draw_list;
+    next_list_clip_ = DrawListClipRect(draw_list);
+    mark_ = { draw_list->VtxBuffer.Size, draw_list->IdxBuffer.Size, draw_list->CmdBuffer.Size, draw_list->_VtxCurrentIdx };
     if (!recorded_ || GImGui->LogEnabled)  // a replay would not log the texts
         return false;
     // With 16-bit indices a draw list that fills up starts a new command part-way through the rows;
@@ -295,13 +297,9 @@ void RowCache::MakeDrawKey(std::vector<uint32_t>& key, const MeterTableData& tab
     AppendDrawListKey(key, frame.draw_list);
 }
 
-RowCache::DrawMark RowCache::Mark(const ImDrawList* draw_list)
+void RowCache::Record(const MeterTableData& table, const RowsFrame& frame)
 {
-    return { draw_list->VtxBuffer.Size, draw_list->IdxBuffer.Size, draw_list->CmdBuffer.Size, draw_list->_VtxCurrentIdx };
-}
-
-void RowCache::Record(const MeterTableData& table, const RowsFrame& frame, const DrawMark& mark)
-{
+    const DrawMark& mark = mark_;
     if (GImGui->LogEnabled)
         return;
     const bool drawn_before = drawn_;

@@ -90,19 +90,12 @@ public:
     // Appends the recorded rows' vertices and indices, the indices moved to the draw list's
     // current vertex index.
     void Replay(ImDrawList* draw_list) const;
-
-    // Where the draw list stood before the rows were drawn.
-    struct DrawMark
-    {
-        int          vertices, indices, commands;
-        unsigned int vertex_index;
-    };
-    static DrawMark Mark(const ImDrawList* draw_list);
-    // After the rows were drawn from `mark` on: records them for replay when the table was already
-    // drawn on the last frame (a new table's frame copies nothing, and a table shown for one frame
-    // only is never copied), they went into the one draw command they began in, and drawing them
-    // (from 1.92 glyphs baked on the way, which can grow the atlas) changed nothing they read.
-    void Record(const MeterTableData& table, const RowsFrame& frame, const DrawMark& mark);
+    // After the rows were drawn into the draw list as Prepare left it: records them for replay
+    // when the table was already drawn on the last frame (a new table's frame copies nothing, and
+    // a table shown for one frame only is never copied), they went into the one draw command they
+    // began in, and drawing them (from 1.92 glyphs baked on the way, which can grow the atlas)
+    // changed nothing they read.
+    void Record(const MeterTableData& table, const RowsFrame& frame);
 
 private:
     void Rebuild(const MeterTableData& table, const RowsFrame& frame, int32_t cells_read);
@@ -119,7 +112,6 @@ private:
     std::vector<std::pair<std::string, ImVec4>> colors_;
     TableKey                                    key_;
     std::vector<unsigned int> chars_;  // the code points of the measured cells and of the tables they were carried from, sorted, each once
-    std::array<uint64_t, 0x10000 / 64> seen_{};  // those below 0x10000
     std::vector<RowValues>        values_;
     std::vector<MeasuredCellText> cells_;  // shown cells per row
     bool                          drawn_ = false;  // on a frame since the rows were measured
@@ -137,8 +129,15 @@ private:
     TableKey                      next_key_;
     std::vector<uint32_t>         next_draw_key_;
     ImVec4                        next_list_clip_{};
+    struct DrawMark  // where the draw list stood before the rows
+    {
+        int          vertices, indices, commands;
+        unsigned int vertex_index;
+    } mark_{};
     std::vector<int64_t>          sources_;
     std::vector<RowValues>        next_values_;
     std::vector<MeasuredCellText> next_cells_;
     std::vector<uint8_t>          carried_;  // per row: its colour, then its cells
+
+    std::array<uint64_t, 0x10000 / 64> seen_{};  // the code points below 0x10000 in `chars_`
 };

@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Cells, CellTextTest, ::testing::Values(
     CellCase{ "OffTheGridInABinade", "Combatant 12", 30.3f, 30.7f, 150.1f, 20, 0.0f, true, Window300 },
     CellCase{ "OffTheGridJustBelow256", "Combatant 12", 55.3f, 30, 150, 20, 0.0f, true, Window200 },
     CellCase{ "CrossesTheWindowsRightClip", "Combatant far too wide", 136, 30, 150, 20, 0.0f, true, NarrowWindow },
-    CellCase{ "CrossesTheWindowsBottomClip", "Combatant 12", 20, 96, 150, 20, 0.0f, true, NarrowWindow },
+    CellCase{ "CrossesTheWindowsBottomClip", "Combatant 12", 20, 84, 150, 20, 0.0f, true, NarrowWindow },
     CellCase{ "TransparentText", "PLD", 30, 30, 30, 20, 0.5f, true, Window300, false, IM_COL32(0, 0, 0, 255), IM_COL32(255, 255, 255, 0) },
     CellCase{ "TransparentShadow", "PLD", 30, 30, 30, 20, 0.5f, true, Window300, false, IM_COL32(0, 0, 0, 0), IM_COL32(255, 255, 255, 255) },
     CellCase{ "WhiteShadowTintedText", "PLD", 30, 30, 30, 20, 0.5f, true, Window300, false, IM_COL32(255, 255, 255, 255), IM_COL32(255, 200, 0, 255) },

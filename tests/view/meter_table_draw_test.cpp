@@ -258,25 +258,24 @@ TEST_F(MeterTableDrawTest, RowsOutOfViewExtendTheWindowAsRowsInViewDo)
         e.last_bar_bottom = bars.empty() ? 0.0f : bars.back().max.y - WindowPos().y;
         return e;
     };
-    for (float scroll : { 0.0f, 1000.0f, 1e9f })
+    const float more = 20.0f * 2300.0f;
+    for (float scroll : { 0.0f, 1000.0f })
     {
         SCOPED_TRACE("scrolled to " + std::to_string(scroll));
         const RowsExtent hundred = extent(100, scroll), crowd = extent(2400, scroll);
-        const float more = 20.0f * 2300.0f;
         EXPECT_EQ(crowd.max_y, hundred.max_y + more);
         EXPECT_EQ(crowd.cursor_y, hundred.cursor_y + more);
         EXPECT_EQ(crowd.scroll_max, hundred.scroll_max + more);
-        if (scroll < 1e9f)
-        {
-            EXPECT_EQ(crowd.scroll, scroll);
-            EXPECT_EQ(hundred.scroll, scroll);
-        }
-        else
-        {
-            EXPECT_EQ(crowd.scroll, crowd.scroll_max);
-            EXPECT_EQ(crowd.last_bar_bottom, hundred.last_bar_bottom);
-        }
+        EXPECT_EQ(crowd.scroll, scroll);
+        EXPECT_EQ(hundred.scroll, scroll);
     }
+    // Scrolled to the bottom.
+    const RowsExtent hundred = extent(100, extent(100, 0.0f).scroll_max);
+    const RowsExtent crowd = extent(2400, extent(2400, 0.0f).scroll_max);
+    EXPECT_EQ(crowd.max_y, hundred.max_y + more);
+    EXPECT_EQ(crowd.scroll, hundred.scroll + more);
+    EXPECT_EQ(crowd.last_bar_bottom, hundred.last_bar_bottom);
+    EXPECT_GT(crowd.last_bar_bottom, 0.0f);
 }
 
 TEST_F(MeterTableDrawTest, ColumnMaxOutsideItsRangeIsHeldInside)
