@@ -54,9 +54,8 @@ ImRect ColumnClipRect(ImGuiWindow* window, int n)
     clip.Max.y = ImMax(clip.Min.y, clip.Max.y);
     return clip;
 }
-} // namespace
 
-void BeginFixedColumns(const char* id, int count)
+void BeginColumnsKeepingOffsets(const char* id, int count)
 {
     HostClipRect = ImGui::GetCurrentWindowRead()->ClipRect;
 #if QUMO_IMGUI_VERSION_NUM < 15200
@@ -69,7 +68,8 @@ void BeginFixedColumns(const char* id, int count)
 #endif
 }
 
-void ClipColumnsToThisFramesOffsets()
+// The columns' clip rectangles from this frame's offsets.
+void ClipColumnsToTheirOffsets()
 {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     const int count = ColumnCount(window);
@@ -91,4 +91,13 @@ void ClipColumnsToThisFramesOffsets()
     const ImRect first = ColumnClipRect(window, 0);
     ImGui::PopClipRect();
     ImGui::PushClipRect(first.Min, first.Max, false);
+}
+} // namespace
+
+void BeginFixedColumns(const char* id, int count, const float* offsets)
+{
+    BeginColumnsKeepingOffsets(id, count);
+    for (int i = 0; i < count; ++i)
+        ImGui::SetColumnOffset(i, offsets[i]);
+    ClipColumnsToTheirOffsets();
 }

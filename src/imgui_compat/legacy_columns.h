@@ -2,11 +2,9 @@
 // the host's thread inside the overlay window.
 #pragma once
 
-// Begins `count` columns (with borders) that keep the offsets they are given each frame: not
-// forced within the window and no width carried over from a dragged border, where the release
-// has those options.
-void BeginFixedColumns(const char* id, int count);
-// After ImGui::SetColumnOffset for every column: the columns' clip rectangles follow this frame's
-// offsets. A column of zero or negative width gets an empty rectangle at its left edge, so that
-// nothing drawn in it shows and no release sees an inverted rectangle.
-void ClipColumnsToThisFramesOffsets();
+// Begins `count` columns (with borders) at this frame's `offsets` (count of them, window-local x):
+// not forced within the window and no width carried over from a dragged border, where the
+// release has those options, and clip rectangles that follow these offsets. A column of zero or
+// negative width gets an empty rectangle at its left edge, so that nothing drawn in it shows and
+// no release sees an inverted rectangle.
+void BeginFixedColumns(const char* id, int count, const float* offsets);

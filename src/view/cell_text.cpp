@@ -25,11 +25,6 @@ void AddTextInBox(ImDrawList* draw_list, const ImVec2& box_min, const ImVec2& bo
 }
 } // namespace
 
-CellTextColors CurrentCellTextColors()
-{
-    return { ImGui::ColorConvertFloat4ToU32(ImVec4(0.0f, 0.0f, 0.0f, ImGui::GetStyle().Alpha)), ImGui::GetColorU32(ImGuiCol_Text) };
-}
-
 MeasuredCellText MeasureCellText(const char* begin, const char* end)
 {
     end = DrawnTextEnd(begin, end);

@@ -13,8 +13,6 @@ struct CellTextColors
     ImU32 text;    // the style's text colour
 };
 
-CellTextColors CurrentCellTextColors();
-
 // What is drawn of a text: its bytes up to a "##" or the drawn end (see drawn_text_end.h), 0 when
 // nothing is drawn, and their size at the current font. A length, not an end, so that a measured
 // text stays valid wherever its string is copied to.

@@ -21,6 +21,8 @@
 namespace
 {
 constexpr int32_t RowHeight = 20;
+RowCache Cache;
+std::vector<float> HeaderOffsets;  // kept, so that a frame allocates nothing
 
 // column_max is clamped when the settings are read; this only keeps a stray value in range.
 int32_t ShownColumnCount(const MeterTableData& table)
@@ -56,15 +58,16 @@ void DrawHeader(MeterTableData& table, int32_t shown)
     const int32_t count = std::max<int32_t>(1, static_cast<int32_t>(table.columns.size()));
     // Offsets are set every frame from our widths: no clamping into the window, no width kept
     // from a dragged border, so the hidden columns sit with zero width at the right end.
-    BeginFixedColumns("mixed", count);
+    std::vector<float>& offsets = HeaderOffsets;
+    offsets.resize(static_cast<size_t>(count));
     int32_t x = 0;
     for (int32_t i = 0; i < count; ++i)
     {
-        ImGui::SetColumnOffset(i, static_cast<float>(x));
+        offsets[i] = static_cast<float>(x);
         if (i < shown)
             x += table.columns[i].width;
     }
-    ClipColumnsToThisFramesOffsets();
+    BeginFixedColumns("mixed", count, offsets.data());
     for (int32_t i = 0; i < shown; ++i)
     {
         if (i == 1)
@@ -87,8 +90,6 @@ void DrawHeader(MeterTableData& table, int32_t shown)
     ImGui::Columns(1, nullptr, true);
     ImGui::Separator();
 }
-
-RowCache Cache;
 
 // The cursor's y of row k, and where it is on the screen: the rows' vertical place, as moving the
 // cursor there gives it.
@@ -123,10 +124,11 @@ RowsFrame CurrentRowsFrame(const MeterTableData& table, int32_t shown, int32_t a
     const ImRect& clip = ImGui::GetCurrentWindowRead()->ClipRect;
     const ImVec2 pos = ImGui::GetWindowPos();
     RowsFrame frame{ ImGui::GetWindowDrawList(), style.FrameRounding, ImGui::GetColorU32(ImVec4(0.5f, 0.5f, 0.5f, 0.0f)),
-                     ImGui::GetColorU32(ImGuiCol_BorderShadow), ImGui::GetColorU32(ImGuiCol_Border), CurrentCellTextColors(),
+                     ImGui::GetColorU32(ImGuiCol_BorderShadow), ImGui::GetColorU32(ImGuiCol_Border),
+                     { ImGui::ColorConvertFloat4ToU32(ImVec4(0.0f, 0.0f, 0.0f, style.Alpha)), ImGui::GetColorU32(ImGuiCol_Text) },
                      margin, available, static_cast<int32_t>(ImGui::GetCursorPosY()), shown,
                      ImVec2(pos.x - ImGui::GetScrollX(), pos.y - ImGui::GetScrollY()),
-                     ImVec4(clip.Min.x, clip.Min.y, clip.Max.x, clip.Max.y), DecimalPointIsDot(), 0, 0 };
+                     ImVec4(clip.Min.x, clip.Min.y, clip.Max.x, clip.Max.y), 0, 0 };
     // A row wholly above or below the visible part of the window would be clipped away.
     const size_t count = table.rows.size();
     frame.first = FirstRowWhere(0, count, [&](size_t k) { return RowScreenY(frame, k) + RowHeight + 1 > clip.Min.y; });
@@ -219,11 +221,12 @@ void MoveCursorOverRows(const MeterTableData& table, const RowsFrame& frame, siz
 // a frame reads: drawn as far as its cells go, where reading the next fails.
 [[noreturn]] void DrawRowsUpToAFailingRow(const MeterTableData& table, const RowsFrame& frame, size_t failing)
 {
+    const bool plain_decimals = DecimalPointIsDot();
     std::vector<MeasuredCellText> cells(static_cast<size_t>(frame.shown));
     for (size_t k = frame.first; k < failing; ++k)
     {
         const MeterRow& row = table.rows[k];
-        const RowValues values = MeasureRowValues(table, row, frame.plain_decimals);
+        const RowValues values = MeasureRowValues(table, row, plain_decimals);
         for (int32_t d = 0; d < frame.shown; ++d)
             cells[d] = MeasureRowCell(row, d);
         DrawRow(table, frame, k, row, values, cells.data(), frame.shown);
@@ -232,7 +235,7 @@ void MoveCursorOverRows(const MeterTableData& table, const RowsFrame& frame, siz
     const MeterRow& row = table.rows[failing];
     const int32_t y = RowY(frame, failing);
     ImGui::SetCursorPos(ImVec2(0.0f, static_cast<float>(y)));
-    const RowValues values = MeasureRowValues(table, row, frame.plain_decimals);  // fails without the value, job or name
+    const RowValues values = MeasureRowValues(table, row, plain_decimals);  // fails without the value, job or name
     const int32_t present = static_cast<int32_t>(row.size());
     for (int32_t d = 0; d < present; ++d)
         cells[d] = MeasureRowCell(row, d);

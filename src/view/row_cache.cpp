@@ -113,14 +113,15 @@ void TableKey::Make(const MeterTableData& table, int32_t shown, bool plain_decim
 bool RowCache::Prepare(const MeterTableData& table, const RowsFrame& frame)
 {
     const int32_t cells_read = CellsRead(table, frame.shown);
+    const bool plain_decimals = DecimalPointIsDot();
     bool holds = HoldsRows(table, frame, cells_read);
     if (holds)
     {
-        next_key_.Make(table, frame.shown, frame.plain_decimals, chars_);
+        next_key_.Make(table, frame.shown, plain_decimals, chars_);
         holds = next_key_ == key_;
     }
     if (!holds)
-        Rebuild(table, frame, cells_read);
+        Rebuild(table, frame, cells_read, plain_decimals);
 
     MakeDrawKey(next_draw_key_, table, frame);
     const ImDrawList* draw_list = frame.draw_list;
@@ -191,7 +192,7 @@ void RowCache::AddChars(const char* begin, const char* end)
     }
 }
 
-void RowCache::Rebuild(const MeterTableData& table, const RowsFrame& frame, int32_t cells_read)
+void RowCache::Rebuild(const MeterTableData& table, const RowsFrame& frame, int32_t cells_read, bool plain_decimals)
 {
     recorded_ = false;
     drawn_ = false;
@@ -214,7 +215,7 @@ void RowCache::Rebuild(const MeterTableData& table, const RowsFrame& frame, int3
     // every glyph its measurements read is as it was.
     if (carry)
     {
-        next_key_.Make(table, frame.shown, frame.plain_decimals, chars_);
+        next_key_.Make(table, frame.shown, plain_decimals, chars_);
         carry = next_key_.SameButForMaximum(key_);
     }
 
@@ -260,7 +261,7 @@ void RowCache::Rebuild(const MeterTableData& table, const RowsFrame& frame, int3
     {
         const MeterRow& row = rows_[j];
         const uint8_t* carried = carried_.data() + j * (width + 1);
-        values_[j].ratio = RowRatio(table, row, frame.plain_decimals);
+        values_[j].ratio = RowRatio(table, row, plain_decimals);
         if (!carried[0])
             values_[j].bar_color = RowBarColor(row);
         for (size_t d = 0; d < width; ++d)
@@ -280,7 +281,7 @@ void RowCache::Rebuild(const MeterTableData& table, const RowsFrame& frame, int3
     if (carry && chars_.size() == chars_before)
         key_.swap(next_key_);
     else
-        key_.Make(table, frame.shown, frame.plain_decimals, chars_);
+        key_.Make(table, frame.shown, plain_decimals, chars_);
 }
 
 void RowCache::MakeDrawKey(std::vector<uint32_t>& key, const MeterTableData& table, const RowsFrame& frame) const

@@ -30,7 +30,6 @@ struct RowsFrame
     int32_t        shown;       // columns shown
     ImVec2         base;        // window position minus scroll: the screen point of cursor position (0, 0)
     ImVec4         clip;        // the window's clip rectangle
-    bool           plain_decimals;
     size_t         first, end;  // the rows in view
 };
 
@@ -98,7 +97,7 @@ public:
     void Record(const MeterTableData& table, const RowsFrame& frame);
 
 private:
-    void Rebuild(const MeterTableData& table, const RowsFrame& frame, int32_t cells_read);
+    void Rebuild(const MeterTableData& table, const RowsFrame& frame, int32_t cells_read, bool plain_decimals);
     bool HoldsRows(const MeterTableData& table, const RowsFrame& frame, int32_t cells_read) const;
     int64_t LastTablesRow(const MeterRow& row, size_t k) const;
     void AddChars(const char* begin, const char* end);

@@ -93,7 +93,9 @@ protected:
                 list->AddRectFilled(ImVec2(0.0f, 0.0f), ImVec2(1.0f, 1.0f), IM_COL32(255, 0, 0, 255));
         const int vtx_before = list->VtxBuffer.Size, idx_before = list->IdxBuffer.Size, cmd_before = list->CmdBuffer.Size;
         const unsigned elements_before = list->CmdBuffer.back().ElemCount;
-        CellTextColors colors = CurrentCellTextColors();
+        // The module's colours: black times the style's alpha, and the text colour.
+        CellTextColors colors{ ImGui::ColorConvertFloat4ToU32(ImVec4(0.0f, 0.0f, 0.0f, ImGui::GetStyle().Alpha)),
+                               ImGui::GetColorU32(ImGuiCol_Text) };
         if (cell.shadow != 0 || cell.color != 0)
             colors = { cell.shadow, cell.color };
         draw(ImVec2(cell.window.x + cell.x, cell.window.y + cell.y), colors);

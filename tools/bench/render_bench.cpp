@@ -163,15 +163,15 @@ void DrawFloorOverlay(const std::vector<Row>& rows)
 
     const int available = static_cast<int>(ImGui::GetWindowSize().x - 2.0f * margin);
     const int widths[] = { widths_fixed[0], available - 80, widths_fixed[2] };
-    BeginFixedColumns("mixed", 9);
+    float offsets[9];
     int x = 0;
     for (int i = 0; i < 9; ++i)
     {
-        ImGui::SetColumnOffset(i, static_cast<float>(x));
+        offsets[i] = static_cast<float>(x);
         if (i < 3)
             x += widths[i];
     }
-    ClipColumnsToThisFramesOffsets();
+    BeginFixedColumns("mixed", 9, offsets);
     ImGui::Text("Job");
     ImGui::NextColumn();
     ImGui::SmallButton("Name");
