@@ -118,6 +118,20 @@ size_t FirstRowWhere(size_t begin, size_t end, Predicate after)
     return begin;
 }
 
+// Where moving the cursor to each of the first `cells` cells of a row in turn leaves it (the
+// last's x) and how far it reaches (the rightmost's x).
+void CellCursorPlaces(const MeterTableData& table, int32_t cells, int32_t& widest_x, int32_t& last_x)
+{
+    int32_t x = 0;
+    widest_x = last_x = 0;
+    for (int32_t d = 0; d < cells; ++d)
+    {
+        widest_x = d == 0 ? x : std::max(widest_x, x);
+        last_x = x;
+        x += table.columns[d].width;
+    }
+}
+
 RowsFrame CurrentRowsFrame(const MeterTableData& table, int32_t shown, int32_t available, float margin)
 {
     const ImGuiStyle& style = ImGui::GetStyle();
@@ -126,9 +140,10 @@ RowsFrame CurrentRowsFrame(const MeterTableData& table, int32_t shown, int32_t a
     RowsFrame frame{ ImGui::GetWindowDrawList(), style.FrameRounding, ImGui::GetColorU32(ImVec4(0.5f, 0.5f, 0.5f, 0.0f)),
                      ImGui::GetColorU32(ImGuiCol_BorderShadow), ImGui::GetColorU32(ImGuiCol_Border),
                      { ImGui::ColorConvertFloat4ToU32(ImVec4(0.0f, 0.0f, 0.0f, style.Alpha)), ImGui::GetColorU32(ImGuiCol_Text) },
-                     margin, available, static_cast<int32_t>(ImGui::GetCursorPosY()), shown,
+                     margin, available, static_cast<int32_t>(ImGui::GetCursorPosY()), shown, 0, 0,
                      ImVec2(pos.x - ImGui::GetScrollX(), pos.y - ImGui::GetScrollY()),
                      ImVec4(clip.Min.x, clip.Min.y, clip.Max.x, clip.Max.y), 0, 0 };
+    CellCursorPlaces(table, shown, frame.widest_x, frame.last_x);
     // A row wholly above or below the visible part of the window would be clipped away.
     const size_t count = table.rows.size();
     frame.first = FirstRowWhere(0, count, [&](size_t k) { return RowScreenY(frame, k) + RowHeight + 1 > clip.Min.y; });
@@ -169,19 +184,11 @@ void DrawRow(const MeterTableData& table, const RowsFrame& frame, size_t k, cons
 
 // [SECTION] The window's extent: the cursor moves of drawing the rows one by one
 
-// Moving the cursor to each of the first `cells` cells of a row in turn: to the rightmost, then to
-// the last where that is another, which is where such moves leave it and how far they reach.
-void MoveCursorPastCells(const MeterTableData& table, const RowsFrame& frame, int32_t cells, int32_t y)
+// Those moves, as the cursor to the rightmost cell, then to the last where that is another.
+void MoveCursorPastCells(const RowsFrame& frame, int32_t cells, int32_t widest_x, int32_t last_x, int32_t y)
 {
     if (cells <= 0)
         return;
-    int32_t x = 0, widest_x = 0, last_x = 0;
-    for (int32_t d = 0; d < cells; ++d)
-    {
-        widest_x = d == 0 ? x : std::max(widest_x, x);
-        last_x = x;
-        x += table.columns[d].width;
-    }
     ImGui::SetCursorPos(ImVec2(static_cast<float>(widest_x) + frame.margin, static_cast<float>(y)));
     if (last_x != widest_x)
         ImGui::SetCursorPos(ImVec2(static_cast<float>(last_x) + frame.margin, static_cast<float>(y)));
@@ -198,7 +205,7 @@ void MoveCursorOverRows(const MeterTableData& table, const RowsFrame& frame, siz
         const int32_t y = RowY(frame, k);
         ImGui::SetCursorPos(ImVec2(0.0f, static_cast<float>(y)));
         if (in_view)
-            MoveCursorPastCells(table, frame, frame.shown, y);
+            MoveCursorPastCells(frame, frame.shown, frame.widest_x, frame.last_x, y);
         ImGui::NewLine();
         ImGui::SetCursorPos(ImVec2(0.0f, static_cast<float>(y + RowHeight)));
     };
@@ -240,7 +247,9 @@ void MoveCursorOverRows(const MeterTableData& table, const RowsFrame& frame, siz
     for (int32_t d = 0; d < present; ++d)
         cells[d] = MeasureRowCell(row, d);
     DrawRow(table, frame, failing, row, values, cells.data(), present);
-    MoveCursorPastCells(table, frame, present + 1, y);
+    int32_t widest_x, last_x;
+    CellCursorPlaces(table, present + 1, widest_x, last_x);
+    MoveCursorPastCells(frame, present + 1, widest_x, last_x, y);
     row.at(static_cast<size_t>(present));  // throws std::out_of_range
     throw std::out_of_range("row");        // not reached
 }

@@ -28,6 +28,8 @@ struct RowsFrame
     int32_t        available;   // the rows' width
     int32_t        top;         // the cursor's y at the first row
     int32_t        shown;       // columns shown
+    int32_t        widest_x;    // the rightmost shown cell's x, which moving the cursor to each cell reaches
+    int32_t        last_x;      // the last shown cell's x, where those moves leave it
     ImVec2         base;        // window position minus scroll: the screen point of cursor position (0, 0)
     ImVec4         clip;        // the window's clip rectangle
     size_t         first, end;  // the rows in view
