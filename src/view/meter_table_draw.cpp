@@ -199,7 +199,7 @@ void MoveCursorPastCells(const RowsFrame& frame, int32_t cells, int32_t widest_x
 // row's start. Rows out of view differ only in their y, so the first and last of a run of them
 // give what the whole run does: the cursor is advanced over the rest in one step, as Dear ImGui's
 // list clipper does, and rows out of view cost nothing each.
-void MoveCursorOverRows(const MeterTableData& table, const RowsFrame& frame, size_t in_view_end, size_t count)
+void MoveCursorOverRows(const RowsFrame& frame, size_t in_view_end, size_t count)
 {
     const auto row = [&](size_t k, bool in_view) {
         const int32_t y = RowY(frame, k);
@@ -238,7 +238,7 @@ void MoveCursorOverRows(const MeterTableData& table, const RowsFrame& frame, siz
             cells[d] = MeasureRowCell(row, d);
         DrawRow(table, frame, k, row, values, cells.data(), frame.shown);
     }
-    MoveCursorOverRows(table, frame, failing, failing);
+    MoveCursorOverRows(frame, failing, failing);
     const MeterRow& row = table.rows[failing];
     const int32_t y = RowY(frame, failing);
     ImGui::SetCursorPos(ImVec2(0.0f, static_cast<float>(y)));
@@ -273,7 +273,7 @@ void DrawRows(MeterTableData& table, int32_t shown, int32_t available, float mar
             DrawRow(table, frame, k, Cache.Texts(k), Cache.Values(k), Cache.Cells(k), shown);
         Cache.Record(table, frame);
     }
-    MoveCursorOverRows(table, frame, frame.end, table.rows.size());
+    MoveCursorOverRows(frame, frame.end, table.rows.size());
 }
 } // namespace
 
