@@ -33,6 +33,10 @@ bool HostFindLoadedGlyph(int set, unsigned int codepoint, ImVec4* uv);
 // The atlas's white pixel, where untextured shapes take their texture coordinates.
 ImVec2 HostWhitePixelUV();
 
+// How many glyphs each font of the current atlas holds: through 1.91 once the atlas is built,
+// from 1.92 those its bake at the size it was added with has loaded.
+std::vector<int> HostFontGlyphCounts();
+
 // The font sources of the current atlas, in the order they were added ("ConfigData" through
 // 1.91.8, "Sources" from 1.91.9).
 int HostFontSourceCount();

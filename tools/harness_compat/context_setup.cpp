@@ -92,6 +92,22 @@ void HostBuildFontAtlas()
 #endif
 }
 
+void HostRebuildFontAtlas()
+{
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+#if QUMO_IMGUI_VERSION_NUM < 19200
+    atlas->ClearTexData();
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    atlas->GetTexDataAsRGBA32(&pixels, &width, &height);
+#else
+    if (!atlas->Builder)
+        ImFontAtlasBuildMain(atlas);
+    ImFontAtlasBuildClear(atlas);
+    ImFontAtlasBuildLegacyPreloadAllGlyphRanges(atlas);
+#endif
+}
+
 void HostAnswerTextureRequests()
 {
 #if QUMO_IMGUI_VERSION_NUM >= 19200
