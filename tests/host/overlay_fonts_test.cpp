@@ -52,11 +52,10 @@ std::string NanumMergedIntoTheDefault()
 
 TEST(OverlayFonts, CandidatesAreAddedInOrderAsTheyExist)
 {
-    struct Placed { fs::path source; const char* target; };
     struct Case
     {
         const char*              name;
-        std::vector<Placed>      files;
+        std::vector<PlacedFile>  files;
         std::vector<std::string> fonts;
     };
     const std::string japanese_start = "font 2 ArialUni.ttf size=15 merge=0 into=1 " +
@@ -80,8 +79,7 @@ TEST(OverlayFonts, CandidatesAreAddedInOrderAsTheyExist)
         SCOPED_TRACE(c.name);
         HostDirectory dir;
         fs::create_directories(dir.file("Fonts"));
-        for (const Placed& placed : c.files)
-            fs::copy_file(placed.source, dir.file(placed.target));
+        dir.Place(c.files);
         if (std::string(c.name) == "gulim that is no font")
         {
             WriteFile(dir.file("Fonts/gulim.ttc"), "not a font at all");

@@ -238,6 +238,11 @@ float HostSizeMergedIntoTheDefaultFont(float requested)
     return QUMO_IMGUI_VERSION_NUM >= 19260 ? 13.0f : requested;
 }
 
+bool HostModuleFontsLeaveAnAtlasTheyBegan()
+{
+    return QUMO_IMGUI_VERSION_NUM >= 19200;
+}
+
 std::vector<float> HostStyleBorderSizes()
 {
 #if QUMO_IMGUI_VERSION_NUM >= 15300

@@ -67,6 +67,10 @@ bool HostKoreanSetHasReplacementCharacter();
 // choice and a font merged into it must follow it.
 float HostSizeMergedIntoTheDefaultFont(float requested);
 
+// Whether ModUnInit takes the module's fonts out of an atlas whose first fonts they were (from 1.92,
+// where such an atlas would otherwise go on using the unloaded module's font loader).
+bool HostModuleFontsLeaveAnAtlasTheyBegan();
+
 // The window border and frame border sizes of the current style, where the release has them
 // (from 1.53; before, the window flag that shows borders stands for both).
 std::vector<float> HostStyleBorderSizes();
