@@ -124,7 +124,16 @@ const ImWchar* JapaneseGlyphRanges(ImFontAtlas* atlas)
 
 void AddDefaultFontToAtlas(ImFontAtlas* atlas)
 {
-#if QUMO_IMGUI_VERSION_NUM >= 19200
+#if QUMO_IMGUI_VERSION_NUM >= 19260
+    // From 1.92.8 a font whose size is left to the library takes merged fonts only at its own scale
+    // (one of a size of its own asserts), and the Korean fonts merge at 15 pixels as on every earlier
+    // release. So the size the library would choose is given: from 1.92.6 the default font added
+    // without a configuration differs from one added with this one only in its size being implicit.
+    ImFontConfig config;
+    config.SizePixels = 13.0f;
+    config.PixelSnapH = true;
+    atlas->AddFontDefault(&config);
+#elif QUMO_IMGUI_VERSION_NUM >= 19200
     // 1.92.0 to 1.92.2 give the default font the library's default range set of this module's copy,
     // which the atlas reads when it builds every glyph of its ranges for a renderer without texture
     // updates. A source without ranges stands for the same set, read by the code that builds.
@@ -159,12 +168,6 @@ void AddFontFileToAtlas(ImFontAtlas* atlas, const std::string& narrow_name, floa
     // The file's name, as the library's own file loading names a font.
     const size_t name_start = narrow_name.find_last_of("/\\") + 1;
     ImFormatString(config.Name, sizeof(config.Name), "%s", narrow_name.c_str() + name_start);
-#if QUMO_IMGUI_VERSION_NUM >= 19260
-    // A font whose size was left to the library (the default font) takes merged fonts only at its
-    // own scale.
-    if (merge && !atlas->Fonts.empty() && (atlas->Fonts.back()->Flags & ImFontFlags_ImplicitRefSize))
-        size_pixels = 0.0f;
-#endif
     atlas->AddFontFromMemoryTTF(block, static_cast<int>(data.size()), size_pixels, &config, owned_ranges);
 #endif
 }

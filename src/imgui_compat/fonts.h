@@ -12,7 +12,8 @@ const ImWchar* KoreanGlyphRanges(ImFontAtlas* atlas);
 const ImWchar* JapaneseGlyphRanges(ImFontAtlas* atlas);
 
 // Adds the library's built-in default font as a new font, handed over as AddFontFileToAtlas hands
-// over a file.
+// over a file. From 1.92.6 its size is given explicitly (the library's 13 pixels), so that fonts
+// merged into it keep sizes of their own.
 void AddDefaultFontToAtlas(ImFontAtlas* atlas);
 
 // Adds the font file `narrow_name` at `size_pixels`: merged into the atlas's last font when

@@ -233,11 +233,6 @@ bool HostKoreanSetHasReplacementCharacter()
     return QUMO_IMGUI_VERSION_NUM >= 18400;
 }
 
-float HostSizeMergedIntoTheDefaultFont(float requested)
-{
-    return QUMO_IMGUI_VERSION_NUM >= 19260 ? 13.0f : requested;
-}
-
 bool HostModuleFontsLeaveAnAtlasTheyBegan()
 {
     return QUMO_IMGUI_VERSION_NUM >= 19200;

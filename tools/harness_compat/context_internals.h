@@ -62,11 +62,6 @@ bool HostGlyphRangesLimitFonts();
 unsigned int HostKoreanRangeEnd();
 bool HostKoreanSetHasReplacementCharacter();
 
-// The size a font source of `requested` pixels merged into the default font is listed with: its
-// own, or the default font's 13 from 1.92.6 on, where the default font's size is the library's
-// choice and a font merged into it must follow it.
-float HostSizeMergedIntoTheDefaultFont(float requested);
-
 // Whether ModUnInit takes the module's fonts out of an atlas whose first fonts they were (from 1.92,
 // where such an atlas would otherwise go on using the unloaded module's font loader).
 bool HostModuleFontsLeaveAnAtlasTheyBegan();
