@@ -105,6 +105,10 @@ void HostRebuildFontAtlas()
         ImFontAtlasBuildMain(atlas);
     ImFontAtlasBuildClear(atlas);
     ImFontAtlasBuildLegacyPreloadAllGlyphRanges(atlas);
+    // The preload marks the atlas as built for a renderer without texture updates, which the next
+    // frame refuses in a context whose renderer has them (this host's): its frames go on building
+    // glyphs on demand.
+    atlas->Builder->PreloadedAllGlyphsRanges = false;
 #endif
 }
 
