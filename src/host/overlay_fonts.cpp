@@ -113,7 +113,7 @@ void AddOverlayFonts(const std::wstring& windows_directory, const std::wstring& 
 {
     ImFontAtlas* atlas = ImGui::GetIO().Fonts;
     NoteAtlasLoaderBeforeFonts(atlas);
-    atlas->AddFontDefault();
+    AddDefaultFontToAtlas(atlas);
 
     const fs::path fonts_directory = fs::path(windows_directory) / "Fonts";
     const fs::path executable_directory = fs::path(executable_path).parent_path();

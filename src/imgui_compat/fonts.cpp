@@ -32,6 +32,67 @@ int  FontsInAtlasAfterOurs = 0;
     std::fclose(file);
     return read;
 }
+
+// One block of the library's heap holding a font's data followed by a copy of its range table
+// (if any), for the atlas to own: it frees the data block with the font source, range table and
+// all. `*owned_ranges` points at the copy, or is null.
+void* DataBlockWithRanges(const void* data, size_t data_size, const ImWchar* ranges, const ImWchar** owned_ranges)
+{
+    size_t range_values = 0;
+    if (ranges)
+        while (ranges[range_values] != 0)
+            range_values += 2;
+    const size_t ranges_offset = (data_size + alignof(ImWchar) - 1) / alignof(ImWchar) * alignof(ImWchar);
+    const size_t block_size = ranges_offset + (ranges ? (range_values + 1) * sizeof(ImWchar) : 0);
+    auto* block = static_cast<unsigned char*>(ImGui::MemAlloc(block_size));
+    std::memcpy(block, data, data_size);
+    *owned_ranges = nullptr;
+    if (ranges)
+    {
+        std::memcpy(block + ranges_offset, ranges, (range_values + 1) * sizeof(ImWchar));
+        *owned_ranges = reinterpret_cast<const ImWchar*>(block + ranges_offset);
+    }
+    return block;
+}
+
+// The atlas's font sources: "ConfigData" through 1.91.8, "Sources" from 1.91.9.
+int FontSourceCount(ImFontAtlas* atlas)
+{
+#if QUMO_IMGUI_VERSION_NUM >= 19190
+    return atlas->Sources.Size;
+#else
+    return atlas->ConfigData.Size;
+#endif
+}
+
+[[maybe_unused]] ImFontConfig& LastFontSource(ImFontAtlas* atlas)
+{
+#if QUMO_IMGUI_VERSION_NUM >= 19190
+    return atlas->Sources.back();
+#else
+    return atlas->ConfigData.back();
+#endif
+}
+
+// Through 1.91 the atlas reads a source's data and range table each time it is built, and a host
+// may build it again after this module is unloaded (a DPI change, a font of its own). The library
+// has read the data into a block of its heap that the atlas frees with the source; the range table
+// (the library's range sets of this module's copy, or the module's own) moves to the end of a new
+// such block, so that nothing the source points to lives in the module. The atlas has not read the
+// data yet: it does so only when it is built.
+[[maybe_unused]] void KeepRangesWithTheData(ImFontAtlas* atlas, int sources_before)
+{
+    if (FontSourceCount(atlas) == sources_before)
+        return;  // nothing was added
+    ImFontConfig& source = LastFontSource(atlas);
+    if (!source.GlyphRanges || !source.FontData || !source.FontDataOwnedByAtlas)
+        return;
+    const ImWchar* owned_ranges = nullptr;
+    void* block = DataBlockWithRanges(source.FontData, static_cast<size_t>(source.FontDataSize), source.GlyphRanges, &owned_ranges);
+    ImGui::MemFree(source.FontData);
+    source.FontData = block;
+    source.GlyphRanges = owned_ranges;
+}
 } // namespace
 
 // From 1.92 without obsolete functions the atlas has no range sets: glyphs are built on demand.
@@ -61,44 +122,53 @@ const ImWchar* JapaneseGlyphRanges(ImFontAtlas* atlas)
 #endif
 }
 
+void AddDefaultFontToAtlas(ImFontAtlas* atlas)
+{
+#if QUMO_IMGUI_VERSION_NUM >= 19260
+    // From 1.92.8 a font whose size is left to the library takes merged fonts only at its own scale
+    // (one of a size of its own asserts), and the Korean fonts merge at 15 pixels as on every earlier
+    // release. So the size the library would choose is given: from 1.92.6 the default font added
+    // without a configuration differs from one added with this one only in its size being implicit.
+    ImFontConfig config;
+    config.SizePixels = 13.0f;
+    config.PixelSnapH = true;
+    atlas->AddFontDefault(&config);
+#elif QUMO_IMGUI_VERSION_NUM >= 19200
+    // 1.92.0 to 1.92.2 give the default font the library's default range set of this module's copy,
+    // which the atlas reads when it builds every glyph of its ranges for a renderer without texture
+    // updates. A source without ranges stands for the same set, read by the code that builds.
+    const int sources_before = FontSourceCount(atlas);
+    atlas->AddFontDefault();
+    if (FontSourceCount(atlas) > sources_before)
+        LastFontSource(atlas).GlyphRanges = nullptr;
+#else
+    const int sources_before = FontSourceCount(atlas);
+    atlas->AddFontDefault();
+    KeepRangesWithTheData(atlas, sources_before);
+#endif
+}
+
 void AddFontFileToAtlas(ImFontAtlas* atlas, const std::string& narrow_name, float size_pixels, bool merge,
                         const ImWchar* ranges)
 {
     ImFontConfig config;
     config.MergeMode = merge;
 #if QUMO_IMGUI_VERSION_NUM < 19200
-    // The atlas reads the file when the host builds it, right after ModInit.
+    // The atlas reads the file now and the range table whenever it is built.
+    const int sources_before = FontSourceCount(atlas);
     atlas->AddFontFromFileTTF(narrow_name.c_str(), size_pixels, merge ? &config : nullptr, ranges);
+    KeepRangesWithTheData(atlas, sources_before);
 #else
     std::vector<unsigned char> data;
     if (!ReadWholeFile(narrow_name, data) || data.size() > size_t(INT32_MAX / 2))
         return;
-    size_t range_values = 0;
-    if (ranges)
-        while (ranges[range_values] != 0)
-            range_values += 2;
-    const size_t data_size = data.size();
-    const size_t ranges_offset = (data_size + alignof(ImWchar) - 1) / alignof(ImWchar) * alignof(ImWchar);
-    const size_t block_size = ranges_offset + (ranges ? (range_values + 1) * sizeof(ImWchar) : 0);
-    auto* block = static_cast<unsigned char*>(IM_ALLOC(block_size));
-    std::memcpy(block, data.data(), data_size);
     const ImWchar* owned_ranges = nullptr;
-    if (ranges)
-    {
-        std::memcpy(block + ranges_offset, ranges, (range_values + 1) * sizeof(ImWchar));
-        owned_ranges = reinterpret_cast<const ImWchar*>(block + ranges_offset);
-    }
+    void* block = DataBlockWithRanges(data.data(), data.size(), ranges, &owned_ranges);
     config.FontDataOwnedByAtlas = true;
     // The file's name, as the library's own file loading names a font.
     const size_t name_start = narrow_name.find_last_of("/\\") + 1;
     ImFormatString(config.Name, sizeof(config.Name), "%s", narrow_name.c_str() + name_start);
-#if QUMO_IMGUI_VERSION_NUM >= 19260
-    // A font whose size was left to the library (the default font) takes merged fonts only at its
-    // own scale.
-    if (merge && !atlas->Fonts.empty() && (atlas->Fonts.back()->Flags & ImFontFlags_ImplicitRefSize))
-        size_pixels = 0.0f;
-#endif
-    atlas->AddFontFromMemoryTTF(block, static_cast<int>(data_size), size_pixels, &config, owned_ranges);
+    atlas->AddFontFromMemoryTTF(block, static_cast<int>(data.size()), size_pixels, &config, owned_ranges);
 #endif
 }
 

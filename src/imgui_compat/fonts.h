@@ -11,10 +11,17 @@
 const ImWchar* KoreanGlyphRanges(ImFontAtlas* atlas);
 const ImWchar* JapaneseGlyphRanges(ImFontAtlas* atlas);
 
+// Adds the library's built-in default font as a new font, handed over as AddFontFileToAtlas hands
+// over a file. From 1.92.6 its size is given explicitly (the library's 13 pixels), so that fonts
+// merged into it keep sizes of their own.
+void AddDefaultFontToAtlas(ImFontAtlas* atlas);
+
 // Adds the font file `narrow_name` at `size_pixels`: merged into the atlas's last font when
-// `merge` is set, as a new font otherwise. From 1.92 the atlas reads the font data and the range
-// table whenever it builds glyphs, also after this module is unloaded, so both are read here and
-// handed over in one block of memory that the atlas owns. A file that cannot be read adds nothing.
+// `merge` is set, as a new font otherwise. The atlas reads the font data and the range table
+// whenever it builds (through 1.91 each time the host builds it, from 1.92 whenever it builds
+// glyphs), also after this module is unloaded, so both are handed over in one block of the
+// library's heap that the atlas owns and frees with the font. A file that cannot be read adds
+// nothing.
 void AddFontFileToAtlas(ImFontAtlas* atlas, const std::string& narrow_name, float size_pixels, bool merge,
                         const ImWchar* ranges);
 

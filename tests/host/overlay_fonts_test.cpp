@@ -43,20 +43,15 @@ const std::string Korean = KoreanRanges();
 // The stand-in Fonts directory beside the executable exists only on POSIX; on Windows the
 // candidates are in the real Windows Fonts directory (tests/module/windows_fonts_test.cpp).
 #if !defined(_WIN32)
-// Nanum is merged into the default font at 15 pixels, listed at the size the release gives it.
-std::string NanumMergedIntoTheDefault()
-{
-    return "font 1 NanumBarunGothic.ttf size=" + std::to_string(static_cast<int>(HostSizeMergedIntoTheDefaultFont(15.0f))) +
-           " merge=1 into=0 ";
-}
+// Nanum merged into the default font at 15 pixels.
+const std::string NanumMergedIntoTheDefault = "font 1 NanumBarunGothic.ttf size=15 merge=1 into=0 ";
 
 TEST(OverlayFonts, CandidatesAreAddedInOrderAsTheyExist)
 {
-    struct Placed { fs::path source; const char* target; };
     struct Case
     {
         const char*              name;
-        std::vector<Placed>      files;
+        std::vector<PlacedFile>  files;
         std::vector<std::string> fonts;
     };
     const std::string japanese_start = "font 2 ArialUni.ttf size=15 merge=0 into=1 " +
@@ -69,9 +64,9 @@ TEST(OverlayFonts, CandidatesAreAddedInOrderAsTheyExist)
           { Default, "font 1 gulim.ttc size=13 merge=1 into=0 ranges=25A0-25FF", japanese_start,
             "font 3 gulim.ttc size=13 merge=1 into=1 " + Korean } },
         { "Nanum in both directories", { { Nanum, "Fonts/NanumBarunGothic.ttf" }, { OtherNanum, "NanumBarunGothic.ttf" } },
-          { Default, NanumMergedIntoTheDefault() + Korean + " bytes=" + std::to_string(fs::file_size(Nanum)) } },
+          { Default, NanumMergedIntoTheDefault + Korean + " bytes=" + std::to_string(fs::file_size(Nanum)) } },
         { "Nanum in the executable directory only", { { OtherNanum, "NanumBarunGothic.ttf" } },
-          { Default, NanumMergedIntoTheDefault() + Korean + " bytes=" + std::to_string(fs::file_size(OtherNanum)) } },
+          { Default, NanumMergedIntoTheDefault + Korean + " bytes=" + std::to_string(fs::file_size(OtherNanum)) } },
         // An existing Korean candidate that is no font adds nothing, and the next one is not tried.
         { "gulim that is no font", { { AnyTrueType, "unused" } }, { Default } },
     };
@@ -80,8 +75,7 @@ TEST(OverlayFonts, CandidatesAreAddedInOrderAsTheyExist)
         SCOPED_TRACE(c.name);
         HostDirectory dir;
         fs::create_directories(dir.file("Fonts"));
-        for (const Placed& placed : c.files)
-            fs::copy_file(placed.source, dir.file(placed.target));
+        dir.Place(c.files);
         if (std::string(c.name) == "gulim that is no font")
         {
             WriteFile(dir.file("Fonts/gulim.ttc"), "not a font at all");

@@ -33,6 +33,16 @@ HostDirectory::~HostDirectory()
     fs::remove_all(path_, ignored);
 }
 
+void HostDirectory::Place(const std::vector<PlacedFile>& files) const
+{
+    for (const PlacedFile& placed : files)
+    {
+        const fs::path target = path_ / placed.target;
+        fs::create_directories(target.parent_path());
+        fs::copy_file(placed.source, target);
+    }
+}
+
 #if defined(_WIN32)
 namespace
 {

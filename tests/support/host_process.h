@@ -13,6 +13,14 @@ struct HostRun
     std::string err;   // what the module wrote to the standard error stream
 };
 
+// A file to copy into a host's directory, for example a font as one of the module's candidates;
+// `target` is relative to the directory ("Fonts/gulim.ttc").
+struct PlacedFile
+{
+    std::filesystem::path source;
+    std::string           target;
+};
+
 // A fresh, empty directory that holds a copy of the test host executable; its name ends in
 // `name_suffix`, for tests that need particular characters in the executable's directory.
 class HostDirectory
@@ -22,6 +30,8 @@ public:
     ~HostDirectory();
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path file(const std::string& name) const { return path_ / name; }
+    // Copies each file to its place here, making the directories it needs (such as the stand-in Fonts).
+    void Place(const std::vector<PlacedFile>& files) const;
     // The host with the module and these steps.
     HostRun Run(const std::vector<std::string>& steps) const;
     // The host with exactly these arguments, for its own options such as --help.

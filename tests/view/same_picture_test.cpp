@@ -255,12 +255,11 @@ bool PlacedByItsFont(const Item& expected, const Item& actual)
 //   measures text narrower or wider (through 1.64, one pixel narrower) moves centred and
 //   right-aligned cell texts by that much, and that glyphs of a merged font are placed and scaled
 //   by each release its own way: the Korean name's glyphs have offsets rounded to whole pixels and
-//   lie one pixel lower through 1.76, have quarter-pixel advances from 1.91, and from 1.92.6 take
-//   the default font's own scale (13 px instead of 15); through 1.53 the glyphs of a merged font
-//   replace the base font's for the code points both have (the Korean set includes Basic Latin),
-//   so Latin text too is drawn with the Korean font's glyphs. Such glyphs must still be the same
-//   code points, in the same colours, in the same row and column (a header glyph in the same
-//   column).
+//   lie one pixel lower through 1.76, and have quarter-pixel advances from 1.91; through 1.53 the
+//   glyphs of a merged font replace the base font's for the code points both have (the Korean set
+//   includes Basic Latin), so Latin text too is drawn with the Korean font's glyphs. Such glyphs
+//   must still be the same code points, in the same colours, in the same row and column (a header
+//   glyph in the same column).
 // - The style colours the table uses (text, border, border shadow) are set by the test as the
 //   default build has them: the host owns the style, and each release has its own defaults.
 std::vector<std::string> UnexplainedDifferences(const Picture& expected, const Picture& actual)

@@ -139,6 +139,21 @@ ImVec2 HostWhitePixelUV()
     return Atlas()->TexUvWhitePixel;
 }
 
+std::vector<int> HostFontGlyphCounts()
+{
+    std::vector<int> counts;
+    for (int f = 0; f < Atlas()->Fonts.Size; ++f)
+    {
+        ImFont* font = Atlas()->Fonts[f];
+#if QUMO_IMGUI_VERSION_NUM >= 19200
+        counts.push_back(font->GetFontBaked(font->LegacySize)->Glyphs.Size);
+#else
+        counts.push_back(font->Glyphs.Size);
+#endif
+    }
+    return counts;
+}
+
 int HostFontSourceCount()
 {
 #if QUMO_IMGUI_VERSION_NUM >= 19190
@@ -218,9 +233,9 @@ bool HostKoreanSetHasReplacementCharacter()
     return QUMO_IMGUI_VERSION_NUM >= 18400;
 }
 
-float HostSizeMergedIntoTheDefaultFont(float requested)
+bool HostModuleFontsLeaveAnAtlasTheyBegan()
 {
-    return QUMO_IMGUI_VERSION_NUM >= 19260 ? 13.0f : requested;
+    return QUMO_IMGUI_VERSION_NUM >= 19200;
 }
 
 std::vector<float> HostStyleBorderSizes()

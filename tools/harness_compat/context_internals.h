@@ -33,6 +33,10 @@ bool HostFindLoadedGlyph(int set, unsigned int codepoint, ImVec4* uv);
 // The atlas's white pixel, where untextured shapes take their texture coordinates.
 ImVec2 HostWhitePixelUV();
 
+// How many glyphs each font of the current atlas holds: through 1.91 once the atlas is built,
+// from 1.92 those its bake at the size it was added with has loaded.
+std::vector<int> HostFontGlyphCounts();
+
 // The font sources of the current atlas, in the order they were added ("ConfigData" through
 // 1.91.8, "Sources" from 1.91.9).
 int HostFontSourceCount();
@@ -58,10 +62,9 @@ bool HostGlyphRangesLimitFonts();
 unsigned int HostKoreanRangeEnd();
 bool HostKoreanSetHasReplacementCharacter();
 
-// The size a font source of `requested` pixels merged into the default font is listed with: its
-// own, or the default font's 13 from 1.92.6 on, where the default font's size is the library's
-// choice and a font merged into it must follow it.
-float HostSizeMergedIntoTheDefaultFont(float requested);
+// Whether ModUnInit takes the module's fonts out of an atlas whose first fonts they were (from 1.92,
+// where such an atlas would otherwise go on using the unloaded module's font loader).
+bool HostModuleFontsLeaveAnAtlasTheyBegan();
 
 // The window border and frame border sizes of the current style, where the release has them
 // (from 1.53; before, the window flag that shows borders stands for both).

@@ -92,6 +92,26 @@ void HostBuildFontAtlas()
 #endif
 }
 
+void HostRebuildFontAtlas()
+{
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+#if QUMO_IMGUI_VERSION_NUM < 19200
+    atlas->ClearTexData();
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    atlas->GetTexDataAsRGBA32(&pixels, &width, &height);
+#else
+    if (!atlas->Builder)
+        ImFontAtlasBuildMain(atlas);
+    ImFontAtlasBuildClear(atlas);
+    ImFontAtlasBuildLegacyPreloadAllGlyphRanges(atlas);
+    // The preload marks the atlas as built for a renderer without texture updates, which the next
+    // frame refuses in a context whose renderer has them (this host's): its frames go on building
+    // glyphs on demand.
+    atlas->Builder->PreloadedAllGlyphsRanges = false;
+#endif
+}
+
 void HostAnswerTextureRequests()
 {
 #if QUMO_IMGUI_VERSION_NUM >= 19200

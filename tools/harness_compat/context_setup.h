@@ -23,6 +23,11 @@ void HostDestroyImGuiContext(ImGuiContext* context);
 // builds itself when the frame begins (an atlas without fonts gets the default font here, as a
 // build gives it).
 void HostBuildFontAtlas();
+// Builds the current context's atlas again from its font sources, as a host does on a DPI change
+// or after adding a font of its own: through 1.91 the texture is dropped and built anew; from
+// 1.92 every source is read again and each glyph of its ranges built, as for a renderer without
+// texture updates (an atlas left without fonts is first taken up as the host's next frame would).
+void HostRebuildFontAtlas();
 // After Render: answers the frame's texture requests (1.92: create, update, destroy) as a
 // renderer without a GPU would, unless a renderer backend is attached and answers them itself.
 // Nothing to do before 1.92.

@@ -9,6 +9,7 @@
 #include "harness/harness_inspect.h"
 #include "harness/harness_render.h"
 #include "harness_compat/text_scale.h"
+#include "harness_compat/context_internals.h"
 #include "harness_compat/context_setup.h"
 #include "test_host/host_console.h"
 
@@ -147,6 +148,26 @@ bool StepHostFrames(const std::string& count)
     return true;
 }
 
+// The host's own font, added with the host's code before the module adds its fonts.
+bool StepHostFont(const std::string&)
+{
+    ImGui::GetIO().Fonts->AddFontDefault();
+    std::printf("host font\n");
+    return true;
+}
+
+// The host builds its atlas again from the fonts it holds (a DPI change, a font of its own),
+// also after the module is gone.
+bool StepRebuildAtlas(const std::string&)
+{
+    HostRebuildFontAtlas();
+    std::printf("atlas rebuilt, glyphs");
+    for (int count : HostFontGlyphCounts())
+        std::printf(" %d", count);
+    std::printf("\n");
+    return true;
+}
+
 bool StepFreeForeign(const std::string&)
 {
     HostFreeForeignBlock();
@@ -267,6 +288,9 @@ const Step Steps[] = {
     { "load", nullptr, StepLoad, "loads the module again after unload, into a fresh context: \"loaded\"" },
     { "misfit", nullptr, StepMisfit, "makes the context one that the module does not fit (io.MouseDragThreshold -1): \"misfit\"" },
     { "host-frames", "N", StepHostFrames, "N frames of the host's own window, without the module: \"host frames N\"" },
+    { "host-font", nullptr, StepHostFont, "the host adds a font of its own (the default font) to its atlas: \"host font\"" },
+    { "rebuild-atlas", nullptr, StepRebuildAtlas,
+      "the host builds its atlas again from its fonts, also after unload: \"atlas rebuilt, glyphs N0 N1 ..\" (each font's glyphs)" },
     { "free-foreign", nullptr, StepFreeForeign, "hands the host's checked ImGui free a block from another heap: \"freed\"" },
     { "dump", nullptr, StepDump,
       "the overlay window (\"window X Y W H collapsed\"), its column offsets (\"columns O0 .. O9\") and its draw list quads (\"rect X0 Y0 X1 Y1 RRGGBBAA [glyph]\")" },
