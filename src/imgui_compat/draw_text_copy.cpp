@@ -12,6 +12,13 @@
 
 namespace
 {
+// A colour's alpha byte (IM_COL32_A_MASK from 1.50; 1.49 packs colours the same way).
+#if defined(IM_COL32_A_MASK)
+constexpr ImU32 AlphaMask = IM_COL32_A_MASK;
+#else
+constexpr ImU32 AlphaMask = 0xFF000000u;
+#endif
+
 // Through 1.7x fonts carry an offset added to the pen's start.
 template <typename Font>
 auto DisplayOffset(const Font& font, int) -> decltype(font.DisplayOffset)
@@ -40,7 +47,7 @@ auto Advance(const Glyph& glyph, long) -> decltype(glyph.XAdvance)
 template <typename Glyph>
 auto UntintedColor(ImU32 color, const Glyph* glyph, int) -> decltype(static_cast<void>(glyph->Colored), ImU32())
 {
-    return color | ~IM_COL32_A_MASK;
+    return color | ~AlphaMask;
 }
 template <typename Glyph>
 ImU32 UntintedColor(ImU32 color, const Glyph*, long)
@@ -205,7 +212,7 @@ bool AppendMovedTextCopy(ImDrawList* draw_list, const TextDrawMark& mark, int te
     // they could pass the last index.
     if (sizeof(ImDrawIdx) == 2 && draw_list->_VtxCurrentIdx + 4u * static_cast<unsigned int>(text_length) >= (1u << 16))
         return false;
-    if ((from & IM_COL32_A_MASK) == 0 || (to & IM_COL32_A_MASK) == 0)
+    if ((from & AlphaMask) == 0 || (to & AlphaMask) == 0)
         return false;
     const Glyph* no_glyph = nullptr;
     const ImU32 from_untinted = UntintedColor(from, no_glyph, 0), to_untinted = UntintedColor(to, no_glyph, 0);

@@ -3,6 +3,7 @@
 // call, so no style colour is pushed per cell. Runs on the host's thread.
 #include "view/cell_text.h"
 
+#include "imgui_compat/drawing.h"
 #include "view/drawn_text_end.h"
 
 #include <imgui_internal.h>
@@ -127,9 +128,9 @@ void DrawShadowedCellText(const ImVec2& p, float width, float height, const char
         if (ImGui::FindRenderedTextEnd(begin, end) == begin)
             return;
         ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.0f, 0.0f, 0.0f, 1.0f));
-        ImGui::RenderTextClipped(ImVec2(p.x + 1, p.y + 1), ImVec2(p.x + width + 1, p.y + height + 1), begin, end, nullptr, align);
+        RenderTextClippedInBox(ImVec2(p.x + 1, p.y + 1), ImVec2(p.x + width + 1, p.y + height + 1), begin, end, align);
         ImGui::PopStyleColor(1);
-        ImGui::RenderTextClipped(p, ImVec2(p.x + width, p.y + height), begin, end, nullptr, align);
+        RenderTextClippedInBox(p, ImVec2(p.x + width, p.y + height), begin, end, align);
         return;
     }
     DrawMeasuredCellText(p, width, height, begin, MeasureCellText(begin, end), align, colors);

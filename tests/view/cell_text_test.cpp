@@ -2,6 +2,7 @@
 // commands of Dear ImGui's own clipped-text drawing (shadow pushed black, then the text).
 #include "view/cell_text.h"
 
+#include "imgui_compat/drawing.h"
 #include "harness_compat/context_setup.h"
 #include "support/headless_context.h"
 
@@ -84,9 +85,9 @@ TEST_P(CellTextTest, GivesTheVerticesOfTheLibrarysClippedText)
     const DrawnBuffers library = Drawn("library", [&] {
         const ImVec2 p = corner();
         ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.0f, 0.0f, 0.0f, 1.0f));
-        ImGui::RenderTextClipped(ImVec2(p.x + 1, p.y + 1), ImVec2(p.x + cell.width + 1, p.y + cell.height + 1), begin, end, nullptr, align);
+        RenderTextClippedInBox(ImVec2(p.x + 1, p.y + 1), ImVec2(p.x + cell.width + 1, p.y + cell.height + 1), begin, end, align);
         ImGui::PopStyleColor(1);
-        ImGui::RenderTextClipped(p, ImVec2(p.x + cell.width, p.y + cell.height), begin, end, nullptr, align);
+        RenderTextClippedInBox(p, ImVec2(p.x + cell.width, p.y + cell.height), begin, end, align);
     });
     const DrawnBuffers direct = Drawn("direct", [&] {
         DrawShadowedCellText(corner(), cell.width, cell.height, begin, end, align, CurrentCellTextColors());

@@ -39,6 +39,8 @@ int HostFontSourceCount();
 const ImFontConfig& HostFontSource(int index);
 // The index in the atlas's fonts of the font a source was added to or merged into, or -1.
 int HostFontSourceTarget(const ImFontConfig& source);
+// The name the library gives the default font's source ("ProggyClean.ttf", "<default>" in 1.49).
+const char* HostDefaultFontName();
 // The ranges a source without ranges of its own stands for: the library's default set.
 const ImWchar* HostDefaultGlyphRanges();
 
