@@ -92,9 +92,9 @@ void AddFontFileToAtlas(ImFontAtlas* atlas, const std::string& narrow_name, floa
     // The file's name, as the library's own file loading names a font.
     const size_t name_start = narrow_name.find_last_of("/\\") + 1;
     ImFormatString(config.Name, sizeof(config.Name), "%s", narrow_name.c_str() + name_start);
-#if QUMO_IMGUI_VERSION_NUM >= 19260
-    // A font whose size was left to the library (the default font) takes merged fonts only at its
-    // own scale.
+#if QUMO_IMGUI_VERSION_NUM >= 19280
+    // From 1.92.8 a font whose size was left to the library (the default font) takes merged fonts
+    // only at its own scale.
     if (merge && !atlas->Fonts.empty() && (atlas->Fonts.back()->Flags & ImFontFlags_ImplicitRefSize))
         size_pixels = 0.0f;
 #endif

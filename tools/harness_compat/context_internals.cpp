@@ -87,7 +87,7 @@ ImVec4 HostWindowContentClip(ImGuiWindow* window)
 
 int HostDrawListCount(const ImDrawData* data)
 {
-#if QUMO_IMGUI_VERSION_NUM >= 18900
+#if QUMO_IMGUI_VERSION_NUM >= 18980
     return data->CmdLists.Size;
 #else
     return data->CmdListsCount;
@@ -235,7 +235,7 @@ bool HostKoreanSetHasReplacementCharacter()
 
 float HostSizeMergedIntoTheDefaultFont(float requested)
 {
-    return QUMO_IMGUI_VERSION_NUM >= 19260 ? 13.0f : requested;
+    return QUMO_IMGUI_VERSION_NUM >= 19280 ? 13.0f : requested;
 }
 
 std::vector<float> HostStyleBorderSizes()

@@ -16,8 +16,8 @@ std::vector<float> HostColumnOffsets(ImGuiWindow* window);
 // The rectangle the window's contents are clipped to (InnerClipRect from 1.60, ClipRect before).
 ImVec4 HostWindowContentClip(ImGuiWindow* window);
 
-// The draw lists of a frame's draw data: an array with a count through 1.88, a vector from 1.89
-// (whose count alone stays, from 1.92.x only with the obsolete functions).
+// The draw lists of a frame's draw data: an array with a count through 1.89.7, a vector from
+// 1.89.8 (whose count alone stays, from 1.92.x only with the obsolete functions).
 int HostDrawListCount(const ImDrawData* data);
 const ImDrawList* HostDrawList(const ImDrawData* data, int index);
 
@@ -61,7 +61,7 @@ unsigned int HostKoreanRangeEnd();
 bool HostKoreanSetHasReplacementCharacter();
 
 // The size a font source of `requested` pixels merged into the default font is listed with: its
-// own, or the default font's 13 from 1.92.6 on, where the default font's size is the library's
+// own, or the default font's 13 from 1.92.8 on, where the default font's size is the library's
 // choice and a font merged into it must follow it.
 float HostSizeMergedIntoTheDefaultFont(float requested);
 
