@@ -8,8 +8,9 @@
 # release as it ends and one per release at the end, and fails when any release failed.
 #
 # QUMO_MATRIX_JOBS: compile and test jobs in all (default: all cores).
-# QUMO_MATRIX_AT_ONCE: releases built side by side (default: a quarter of the jobs, at least 1);
-#   each release gets its share of the jobs.
+# QUMO_MATRIX_AT_ONCE: releases built side by side (default: half the jobs, at least 1); each
+#   release gets its share of the jobs. A release's tests keep fewer cores busy than its compiles,
+#   so more releases with fewer jobs each fill the machine better.
 # QUMO_MATRIX_BUILD_TYPE: the build type (default Debug, without debug information: it compiles in
 #   about half the time of RelWithDebInfo, and the matrix only runs the suite).
 # QUMO_MATRIX_RELEASE_TESTS_ONLY=ON leaves out the tests that cannot depend on the release (the
@@ -22,9 +23,9 @@ source scripts/imgui-releases.sh
 versions=("$@")
 [ ${#versions[@]} -gt 0 ] || versions=("${supported_imgui_releases[@]}")
 jobs=${QUMO_MATRIX_JOBS:-$(nproc)}
-at_once=${QUMO_MATRIX_AT_ONCE:-$(( jobs / 4 > 1 ? jobs / 4 : 1 ))}
+at_once=${QUMO_MATRIX_AT_ONCE:-$(( jobs / 2 > 1 ? jobs / 2 : 1 ))}
 [ "$at_once" -le "${#versions[@]}" ] || at_once=${#versions[@]}
-release_jobs=$(( (jobs + at_once - 1) / at_once ))
+release_jobs=$(( jobs / at_once > 1 ? jobs / at_once : 1 ))
 build_type=${QUMO_MATRIX_BUILD_TYPE:-Debug}
 release_tests_only=${QUMO_MATRIX_RELEASE_TESTS_ONLY:-OFF}
 
