@@ -3,10 +3,15 @@
 # it). The compatibility library checks at compile time that these are the values the compiler
 # sees (src/imgui_compat/imgui_version.cpp).
 #
-# Sets QUMO_IMGUI_RELEASE ("1.92.9b"), QUMO_IMGUI_DOCKING (0 or 1), QUMO_IMWCHAR_BITS,
-# QUMO_IMDRAWIDX_BITS (16 or 32) and QUMO_IMGUI_BUILD_DESCRIPTION
-# ("1.92.9b (docking), ImWchar 16-bit, ImDrawIdx 16-bit", as ImGuiBuildDescription() says it, then
-# the user config and the obsolete functions where they differ from the release's defaults).
+# Sets QUMO_IMGUI_HEADER_VERSION (imgui.h's IMGUI_VERSION, "1.89.1 WIP"), QUMO_IMGUI_RELEASE (the
+# release by its tag: QUMO_IMGUI_VERSION without "-docking" where an archive is built, since three
+# tags' headers name them otherwise, 1.84.1 saying "1.84b", 1.89.1 "1.89.1 WIP" and 1.90 "1.90.0";
+# the header's text elsewhere), QUMO_IMGUI_HEADER_VERSION_NUM (the release as one number read from
+# that text, for the releases before 1.63 whose imgui.h has no IMGUI_VERSION_NUM: 1.51 is 15100),
+# QUMO_IMGUI_DOCKING (0 or 1), QUMO_IMWCHAR_BITS, QUMO_IMDRAWIDX_BITS (16 or 32) and
+# QUMO_IMGUI_BUILD_DESCRIPTION ("1.92.9b (docking), ImWchar 16-bit, ImDrawIdx 16-bit", as
+# ImGuiBuildDescription() says it, then the user config and the obsolete functions where they
+# differ from the release's defaults).
 
 if(qumo_imgui_tree)
   set(qumo_imgui_header_dir "${qumo_imgui_tree}")
@@ -18,7 +23,19 @@ file(STRINGS "${qumo_imgui_header_dir}/imgui.h" qumo_version_line REGEX "^#defin
 if(NOT qumo_version_line)
   message(FATAL_ERROR "${qumo_imgui_header_dir}/imgui.h defines no IMGUI_VERSION")
 endif()
-string(REGEX REPLACE ".*\"([^\"]+)\".*" "\\1" QUMO_IMGUI_RELEASE "${qumo_version_line}")
+string(REGEX REPLACE ".*\"([^\"]+)\".*" "\\1" QUMO_IMGUI_HEADER_VERSION "${qumo_version_line}")
+if(NOT QUMO_IMGUI_HEADER_VERSION MATCHES "^([0-9]+)\\.([0-9]+)(\\.([0-9]+))?")
+  message(FATAL_ERROR "${qumo_imgui_header_dir}/imgui.h: no release number in IMGUI_VERSION \"${QUMO_IMGUI_HEADER_VERSION}\"")
+endif()
+set(qumo_patch 0)
+if(CMAKE_MATCH_4)
+  set(qumo_patch ${CMAKE_MATCH_4})
+endif()
+math(EXPR QUMO_IMGUI_HEADER_VERSION_NUM "${CMAKE_MATCH_1} * 10000 + ${CMAKE_MATCH_2} * 100 + ${qumo_patch} * 10")
+set(QUMO_IMGUI_RELEASE "${QUMO_IMGUI_HEADER_VERSION}")
+if(QUMO_IMGUI_VERSION)
+  string(REGEX REPLACE "-docking$" "" QUMO_IMGUI_RELEASE "${QUMO_IMGUI_VERSION}")
+endif()
 
 file(STRINGS "${qumo_imgui_header_dir}/imgui.h" qumo_dock_line REGEX "^[ \t]*#[ \t]*define[ \t]+IMGUI_HAS_DOCK")
 set(QUMO_IMGUI_DOCKING 0)

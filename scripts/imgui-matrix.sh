@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
 # scripts/imgui-matrix.sh [VERSION...]: builds the module, the test host and the tests against each
-# given Dear ImGui release of ../shared/imgui (default: every supported one) into
-# build/imgui-<version> and runs the whole suite there, with Dear ImGui's asserts on. VERSION+no-obsolete
-# builds that release with IMGUI_DISABLE_OBSOLETE_FUNCTIONS, as many hosts do. Ends with a line per
-# release and fails when any release failed. QUMO_MATRIX_JOBS sets the parallel jobs (default: all
-# cores), QUMO_MATRIX_BUILD_TYPE the build type (default RelWithDebInfo; Debug compiles in about half
-# the time), and QUMO_MATRIX_RELEASE_TESTS_ONLY=ON leaves out the tests that cannot depend on the
-# release (the settings, the decoder, the feed), which the default build runs.
+# given Dear ImGui release of ../shared/imgui (default: every supported one, scripts/imgui-releases.sh)
+# into build/imgui-<version> and runs the whole suite there, with Dear ImGui's asserts on.
+# VERSION+no-obsolete builds that release with IMGUI_DISABLE_OBSOLETE_FUNCTIONS, as many hosts do.
+# Several releases build side by side; their trees stay for incremental rebuilds, and ccache, where
+# installed, compiles what does not depend on the release once for all of them. Prints a line per
+# release as it ends and one per release at the end, and fails when any release failed.
+#
+# QUMO_MATRIX_JOBS: compile and test jobs in all (default: all cores).
+# QUMO_MATRIX_AT_ONCE: releases built side by side (default: half the jobs, at least 1); each
+#   release gets its share of the jobs. A release's tests keep fewer cores busy than its compiles,
+#   so more releases with fewer jobs each fill the machine better.
+# QUMO_MATRIX_BUILD_TYPE: the build type (default Debug, without debug information: it compiles in
+#   about half the time of RelWithDebInfo, and the matrix only runs the suite).
+# QUMO_MATRIX_RELEASE_TESTS_ONLY=ON leaves out the tests that cannot depend on the release (the
+#   settings, the decoder, the feed), which the default build runs.
+# Each release's output goes to build/imgui-<version>.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,35 +23,67 @@ source scripts/imgui-releases.sh
 versions=("$@")
 [ ${#versions[@]} -gt 0 ] || versions=("${supported_imgui_releases[@]}")
 jobs=${QUMO_MATRIX_JOBS:-$(nproc)}
-build_type=${QUMO_MATRIX_BUILD_TYPE:-RelWithDebInfo}
+at_once=${QUMO_MATRIX_AT_ONCE:-$(( jobs / 2 > 1 ? jobs / 2 : 1 ))}
+[ "$at_once" -le "${#versions[@]}" ] || at_once=${#versions[@]}
+release_jobs=$(( jobs / at_once > 1 ? jobs / at_once : 1 ))
+build_type=${QUMO_MATRIX_BUILD_TYPE:-Debug}
 release_tests_only=${QUMO_MATRIX_RELEASE_TESTS_ONLY:-OFF}
 
 bash scripts/install-deps.sh
 
-declare -A outcome
-failed=0
-mkdir -p build
-for version in "${versions[@]}"; do
-  build=build/imgui-$version
-  release=${version%+no-obsolete}
-  obsolete=OFF
-  [ "$release" = "$version" ] || obsolete=ON
-  echo "=== Dear ImGui $version: $build"
-  if cmake -S . -B "$build" -DCMAKE_BUILD_TYPE="$build_type" -DQUMO_IMGUI_VERSION="$release" \
-       -DQUMO_IMGUI_DISABLE_OBSOLETE_FUNCTIONS=$obsolete -DQUMO_RELEASE_TESTS_ONLY="$release_tests_only" \
-       >"$build.configure.log" 2>&1 &&
-     cmake --build "$build" -j "$jobs" &&
-     ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300; then
-    outcome[$version]=passed
-  else
-    outcome[$version]=FAILED
-    failed=1
-    [ -f "$build.configure.log" ] && tail -n 20 "$build.configure.log"
-  fi
-done
+cmake_options=(-DCMAKE_BUILD_TYPE="$build_type" -DQUMO_RELEASE_TESTS_ONLY="$release_tests_only")
+[ "$build_type" != Debug ] || cmake_options+=(-DCMAKE_CXX_FLAGS_DEBUG=-O0 -DCMAKE_C_FLAGS_DEBUG=-O0)
+if command -v ccache >/dev/null; then
+  cmake_options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  # Paths below the repository count relative to it, and the working directory (which only debug
+  # information records) not at all, so that a source compiled alike in two release trees or two
+  # clones is compiled once.
+  export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
+  export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-10G}
+fi
 
-echo "=== Dear ImGui matrix"
+# run_release VERSION: configures, builds and tests one release; its last line says how it went.
+run_release() {
+  local version=$1 build=build/imgui-$1 release=${1%+no-obsolete} obsolete=OFF start=$SECONDS step
+  [ "$release" = "$version" ] || obsolete=ON
+  step=configure
+  if cmake -S . -B "$build" "${cmake_options[@]}" -DQUMO_IMGUI_VERSION="$release" \
+       -DQUMO_IMGUI_DISABLE_OBSOLETE_FUNCTIONS=$obsolete && step=build &&
+     cmake --build "$build" -j "$release_jobs" && step=tests &&
+     ctest --test-dir "$build" --output-on-failure -j "$release_jobs" --timeout 300; then
+    echo "matrix: $version passed in $((SECONDS - start)) s"
+  else
+    echo "matrix: $version FAILED ($step) after $((SECONDS - start)) s"
+    return 1
+  fi
+}
+
+mkdir -p build
+start=$SECONDS
+echo "=== Dear ImGui matrix: ${#versions[@]} releases, $at_once at once, $release_jobs jobs each, $build_type"
+running=0
 for version in "${versions[@]}"; do
-  echo "  $version: ${outcome[$version]}"
+  if [ "$running" -ge "$at_once" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  ( run_release "$version" >"build/imgui-$version.log" 2>&1 || true
+    tail -n 1 "build/imgui-$version.log" ) &
+  running=$((running + 1))
+done
+wait
+
+failed=0
+echo "=== Dear ImGui matrix: ${#versions[@]} releases in $((SECONDS - start)) s"
+for version in "${versions[@]}"; do
+  line=$(tail -n 1 "build/imgui-$version.log")
+  case $line in
+    "matrix: $version passed"*) echo "  $version: passed" ;;
+    *)
+      failed=1
+      echo "  $version: FAILED, build/imgui-$version.log:"
+      grep -E -m 10 'error:|\(Failed\)|\*\*\*Exception|\(Timeout\)|\(Subprocess aborted\)' "build/imgui-$version.log" |
+        sed 's/^/      /' || true ;;
+  esac
 done
 exit $failed

@@ -1,4 +1,12 @@
-# The Dear ImGui releases QUMO supports, oldest first (archives of ../shared/imgui); sourced by the
-# matrix and the release scripts.
-supported_imgui_releases=(1.50 1.52 1.53 1.60 1.64 1.70 1.76 1.79 1.80 1.84 1.86 1.87 1.89.9 1.90.9 1.91.0
-                          1.91.5 1.91.9 1.92.0 1.92.9b 1.92.9b-docking)
+# The Dear ImGui releases QUMO supports: every archive that the archive folder's MANIFEST.tsv lists
+# (../shared/imgui, or QUMO_IMGUI_ARCHIVE_DIR), in its order, oldest first, named as the archive
+# names it (1.92.9b-docking). A new archive in the folder and the manifest is a new release.
+# Sourced by the matrix and the release scripts.
+qumo_imgui_archive_dir=${QUMO_IMGUI_ARCHIVE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/../shared/imgui}
+if [ ! -f "$qumo_imgui_archive_dir/MANIFEST.tsv" ]; then
+  echo "no Dear ImGui archive list $qumo_imgui_archive_dir/MANIFEST.tsv" >&2
+  return 1
+fi
+mapfile -t supported_imgui_releases < <(
+  awk -F '\t' 'NR > 1 && $1 ~ /^imgui-.+\.tar\.gz$/ { name = $1; sub(/^imgui-/, "", name); sub(/\.tar\.gz$/, "", name); print name }' \
+    "$qumo_imgui_archive_dir/MANIFEST.tsv")

@@ -5,7 +5,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/apt-get-waiting.sh"
 
 packages=(
-  cmake g++ make pkg-config binutils
+  cmake g++ make pkg-config binutils ccache
   libimgui-dev libstb-dev libboost1.81-dev libjsoncpp-dev
   libgtest-dev libbenchmark-dev
   libglfw3-dev libgl-dev libopengl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libpng-dev

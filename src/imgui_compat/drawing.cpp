@@ -3,6 +3,8 @@
 
 #include "imgui_compat/imgui_version.h"
 
+#include <imgui_internal.h>
+
 void AddRectOutline(ImDrawList* draw_list, const ImVec2& p_min, const ImVec2& p_max, ImU32 color, float rounding)
 {
     // The corner argument meant "which corners" before 1.82 (0 rounded none); since then 0 rounds
@@ -15,5 +17,17 @@ void AddRectOutline(ImDrawList* draw_list, const ImVec2& p_min, const ImVec2& p_
     draw_list->AddRect(p_min, p_max, color, rounding, ImDrawFlags_None, 1.0f);
 #else
     draw_list->AddRect(p_min, p_max, color, rounding, 1.0f, ImDrawFlags_None);
+#endif
+}
+
+void RenderTextClippedInBox(const ImVec2& pos_min, const ImVec2& pos_max, const char* text, const char* text_end,
+                            const ImVec2& align)
+{
+#if QUMO_IMGUI_VERSION_NUM < 15000
+    ImGuiAlign flags = align.x >= 1.0f ? ImGuiAlign_Right : align.x > 0.0f ? ImGuiAlign_Center : ImGuiAlign_Left;
+    flags |= align.y > 0.0f ? ImGuiAlign_VCenter : ImGuiAlign_Top;
+    ImGui::RenderTextClipped(pos_min, pos_max, text, text_end, nullptr, flags);
+#else
+    ImGui::RenderTextClipped(pos_min, pos_max, text, text_end, nullptr, align);
 #endif
 }

@@ -112,7 +112,12 @@ const char* HostContextMismatch(const ImGuiContext* context)
     probe.Pair("Style.WindowPadding", style.WindowPadding, 0.0f, 1e4f);
     probe.Number("Style.WindowRounding", style.WindowRounding, 0.0f, 1e4f);
     probe.Pair("Style.WindowMinSize", style.WindowMinSize, 1.0f, 1e5f);
+#if QUMO_IMGUI_VERSION_NUM < 15000
+    // 1.49's title alignment is a set of ImGuiAlign_ flags (five bits).
+    probe.Holds("Style.WindowTitleAlign", style.WindowTitleAlign, [](int align) { return align >= 0 && align < 32; });
+#else
     probe.Pair("Style.WindowTitleAlign", style.WindowTitleAlign, 0.0f, 1.0f);
+#endif
     probe.Pair("Style.FramePadding", style.FramePadding, 0.0f, 1e4f);
     probe.Number("Style.FrameRounding", style.FrameRounding, 0.0f, 1e4f);
     probe.Number("Style.IndentSpacing", style.IndentSpacing, 0.0f, 1e4f);
@@ -121,7 +126,9 @@ const char* HostContextMismatch(const ImGuiContext* context)
     probe.Number("Style.ScrollbarRounding", style.ScrollbarRounding, 0.0f, 1e4f);
     probe.Number("Style.GrabMinSize", style.GrabMinSize, 0.0f, 1e4f);
     probe.Number("Style.GrabRounding", style.GrabRounding, 0.0f, 1e4f);
+#if QUMO_IMGUI_VERSION_NUM >= 15000  // the button text alignment arrives in 1.50
     probe.Pair("Style.ButtonTextAlign", style.ButtonTextAlign, 0.0f, 1.0f);
+#endif
     probe.Pair("Style.DisplayWindowPadding", style.DisplayWindowPadding, 0.0f, 1e4f);
     probe.Pair("Style.DisplaySafeAreaPadding", style.DisplaySafeAreaPadding, 0.0f, 1e4f);
     probe.Flag("Style.AntiAliasedLines", style.AntiAliasedLines);

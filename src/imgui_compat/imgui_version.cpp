@@ -12,8 +12,37 @@ constexpr bool SameText(const char* a, const char* b)
     return *a == *b && (*a == '\0' || SameText(a + 1, b + 1));
 }
 }  // namespace
-static_assert(SameText(QUMO_DESCRIBED_IMGUI_RELEASE, IMGUI_VERSION),
-              "the version resource names another Dear ImGui release");
+static_assert(SameText(QUMO_DESCRIBED_IMGUI_HEADER_VERSION, IMGUI_VERSION),
+              "the version resource was made from another Dear ImGui release");
+
+// Where the number comes from the header's text (before 1.63), it lies between the releases that
+// the macros each release added tell apart.
+#if !defined(IMGUI_VERSION_NUM)
+#if defined(IMGUI_IMPL_API)
+#define QUMO_IMGUI_MACRO_RELEASES 16200, 16300
+#elif defined(IMGUI_CHECKVERSION)
+#define QUMO_IMGUI_MACRO_RELEASES 16100, 16200
+#elif defined(IM_NEW)
+#define QUMO_IMGUI_MACRO_RELEASES 16000, 16100
+#elif defined(IMGUI_PAYLOAD_TYPE_COLOR_3F)
+#define QUMO_IMGUI_MACRO_RELEASES 15300, 16000
+#elif defined(IM_FMTARGS)
+#define QUMO_IMGUI_MACRO_RELEASES 15200, 15300
+#elif defined(IM_COL32_R_SHIFT)
+#define QUMO_IMGUI_MACRO_RELEASES 15000, 15200  // 1.50 and 1.51
+#else
+#define QUMO_IMGUI_MACRO_RELEASES 14900, 15000
+#endif
+namespace
+{
+constexpr bool Within(int value, int low, int high)
+{
+    return value >= low && value < high;
+}
+}  // namespace
+static_assert(Within(QUMO_IMGUI_VERSION_NUM, QUMO_IMGUI_MACRO_RELEASES),
+              "the release number read from imgui.h is not the one its macros give");
+#endif
 static_assert(QUMO_DESCRIBED_IMGUI_DOCKING == QUMO_IMGUI_DOCKING, "the version resource says otherwise about docking");
 static_assert(QUMO_DESCRIBED_IMWCHAR_BITS == sizeof(ImWchar) * 8, "the version resource names another ImWchar size");
 static_assert(QUMO_DESCRIBED_IMDRAWIDX_BITS == sizeof(ImDrawIdx) * 8,
@@ -23,7 +52,7 @@ const char* ImGuiBuildDescription()
 {
     static char text[160];
     if (text[0] == '\0')
-        std::snprintf(text, sizeof(text), "%s%s, ImWchar %d-bit, ImDrawIdx %d-bit", IMGUI_VERSION,
+        std::snprintf(text, sizeof(text), "%s%s, ImWchar %d-bit, ImDrawIdx %d-bit", QUMO_DESCRIBED_IMGUI_RELEASE,
                       QUMO_IMGUI_DOCKING ? " (docking)" : "", static_cast<int>(sizeof(ImWchar) * 8),
                       static_cast<int>(sizeof(ImDrawIdx) * 8));
     return text;

@@ -4,22 +4,15 @@
 #pragma once
 
 #include <imgui.h>
+#include <imgui_release_number.h>
 
 #if defined(IMGUI_VERSION_NUM)
 #define QUMO_IMGUI_VERSION_NUM IMGUI_VERSION_NUM
-// Releases before 1.63 have no version number; each is told by the first macro it added to imgui.h.
-#elif defined(IMGUI_IMPL_API)
-#define QUMO_IMGUI_VERSION_NUM 16200
-#elif defined(IMGUI_CHECKVERSION)
-#define QUMO_IMGUI_VERSION_NUM 16100
-#elif defined(IM_NEW)
-#define QUMO_IMGUI_VERSION_NUM 16000
-#elif defined(IMGUI_PAYLOAD_TYPE_COLOR_3F)
-#define QUMO_IMGUI_VERSION_NUM 15300
-#elif defined(IM_FMTARGS)
-#define QUMO_IMGUI_VERSION_NUM 15200
 #else
-#define QUMO_IMGUI_VERSION_NUM 15000  // 1.50 or 1.51, which no macro tells apart
+// Releases before 1.63 have no version number: the build reads it from imgui.h's IMGUI_VERSION text
+// (imgui_release_number.h, made by src/imgui_compat/CMakeLists.txt), since no macro tells 1.50 from
+// 1.51, and imgui_version.cpp checks it against the first macro each later release added.
+#define QUMO_IMGUI_VERSION_NUM QUMO_IMGUI_HEADER_VERSION_NUM
 #endif
 
 // The docking branch of the same release.

@@ -13,11 +13,11 @@ namespace
 // The window's clip rectangle before the columns began: what each column's rectangle lies in.
 ImRect HostClipRect;
 
-// The clip rectangle the release keeps for column n, or null where it keeps none (1.50 and 1.51
-// compute it from the offsets whenever a column is entered).
+// The clip rectangle the release keeps for column n, or null where it keeps none (through 1.50 it
+// is computed from the offsets whenever a column is entered).
 ImRect* StoredColumnClipRect(ImGuiWindow* window, int n)
 {
-#if QUMO_IMGUI_VERSION_NUM < 15200
+#if QUMO_IMGUI_VERSION_NUM < 15100
     (void)window;
     (void)n;
     return nullptr;
@@ -58,8 +58,9 @@ ImRect ColumnClipRect(ImGuiWindow* window, int n)
 void BeginColumnsKeepingOffsets(const char* id, int count)
 {
     HostClipRect = ImGui::GetCurrentWindowRead()->ClipRect;
-#if QUMO_IMGUI_VERSION_NUM < 15200
-    // 1.50 and 1.51 neither clamp the offsets nor carry widths over.
+#if QUMO_IMGUI_VERSION_NUM < 15100
+    // Through 1.50 the columns neither clamp the offsets nor carry widths over (BeginColumns and
+    // its flags arrive in 1.51).
     ImGui::Columns(count, id, true);
 #elif QUMO_IMGUI_VERSION_NUM < 18000
     ImGui::BeginColumns(id, count, ImGuiColumnsFlags_NoForceWithinWindow | ImGuiColumnsFlags_NoPreserveWidths);
@@ -75,8 +76,8 @@ void ClipColumnsToTheirOffsets()
     const int count = ColumnCount(window);
     if (count <= 1)
         return;
-#if QUMO_IMGUI_VERSION_NUM < 15200
-    // 1.50 and 1.51 end the last column a scrollbar's width early even without a scrollbar, which
+#if QUMO_IMGUI_VERSION_NUM < 15100
+    // Through 1.50 the last column ends a scrollbar's width early even without a scrollbar, which
     // cuts the last title short; later releases end it half the window padding inside the window
     // (and before a scrollbar that shows).
     const ImGuiStyle& style = ImGui::GetStyle();

@@ -3,6 +3,7 @@
 // call, so no style colour is pushed per cell. Runs on the host's thread.
 #include "view/cell_text.h"
 
+#include "imgui_compat/drawing.h"
 #include "view/drawn_text_end.h"
 
 #include <imgui_internal.h>
@@ -43,9 +44,9 @@ void DrawCellText(const ImVec2& p, float width, float height, const char* begin,
     if (GImGui->LogEnabled)  // the library's own call also copies the text into the log
     {
         ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.0f, 0.0f, 0.0f, 1.0f));
-        ImGui::RenderTextClipped(ImVec2(p.x + 1, p.y + 1), ImVec2(p.x + width + 1, p.y + height + 1), begin, end, nullptr, align);
+        RenderTextClippedInBox(ImVec2(p.x + 1, p.y + 1), ImVec2(p.x + width + 1, p.y + height + 1), begin, end, align);
         ImGui::PopStyleColor(1);
-        ImGui::RenderTextClipped(p, ImVec2(p.x + width, p.y + height), begin, end, nullptr, align);
+        RenderTextClippedInBox(p, ImVec2(p.x + width, p.y + height), begin, end, align);
         return;
     }
     ImDrawList* draw_list = GImGui->CurrentWindow->DrawList;

@@ -23,7 +23,7 @@ const fs::path AnyTrueType = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const fs::path Nanum = "/usr/share/fonts/truetype/nanum/NanumBarunGothic.ttf";
 const fs::path OtherNanum = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
 
-const std::string Default = "font 0 ProggyClean.ttf size=13 merge=0 into=0 ranges=0020-00FF";
+const std::string Default = std::string("font 0 ") + HostDefaultFontName() + " size=13 merge=0 into=0 ranges=0020-00FF";
 
 // A source without ranges is listed with the default set.
 const std::string NoRanges = "ranges=0020-00FF";

@@ -4,6 +4,7 @@
 // floats doubles, in the default font and in a TrueType font with a merged Korean font.
 #include "view/cell_text.h"
 
+#include "imgui_compat/drawing.h"
 #include "harness_compat/context_setup.h"
 #include "harness_compat/draw_record.h"
 #include "harness_compat/text_scale.h"
@@ -127,10 +128,10 @@ TEST_P(CellTextTest, GivesTheVerticesOfTheLibrarysClippedText)
 
     const DrawnBuffers library = Drawn([&](const ImVec2& p, const CellTextColors& colors) {
         ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(colors.shadow));
-        ImGui::RenderTextClipped(ImVec2(p.x + 1, p.y + 1), ImVec2(p.x + cell.width + 1, p.y + cell.height + 1), begin, end, nullptr, align);
+        RenderTextClippedInBox(ImVec2(p.x + 1, p.y + 1), ImVec2(p.x + cell.width + 1, p.y + cell.height + 1), begin, end, align);
         ImGui::PopStyleColor(1);
         ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(colors.text));
-        ImGui::RenderTextClipped(p, ImVec2(p.x + cell.width, p.y + cell.height), begin, end, nullptr, align);
+        RenderTextClippedInBox(p, ImVec2(p.x + cell.width, p.y + cell.height), begin, end, align);
         ImGui::PopStyleColor(1);
     });
     const DrawnBuffers direct = Drawn([&](const ImVec2& p, const CellTextColors& colors) {

@@ -154,8 +154,10 @@ std::vector<std::string> HostFontConfigs()
 
 std::string HostColorText(ImU32 color)
 {
+    // The library's own unpacking knows the channel order of every release and configuration.
+    const ImVec4 channels = ImGui::ColorConvertU32ToFloat4(color);
+    const auto byte = [](float channel) { return static_cast<unsigned>(channel * 255.0f + 0.5f); };
     char text[16];
-    std::snprintf(text, sizeof(text), "%02X%02X%02X%02X", (color >> IM_COL32_R_SHIFT) & 0xFF, (color >> IM_COL32_G_SHIFT) & 0xFF,
-                  (color >> IM_COL32_B_SHIFT) & 0xFF, (color >> IM_COL32_A_SHIFT) & 0xFF);
+    std::snprintf(text, sizeof(text), "%02X%02X%02X%02X", byte(channels.x), byte(channels.y), byte(channels.z), byte(channels.w));
     return text;
 }

@@ -40,6 +40,16 @@ ImFontAtlas* Atlas()
 {
     return ImGui::GetIO().Fonts;
 }
+
+// Whether the font's sparse index has a glyph for the code point (before 1.60, which has no look-up
+// without the fallback). An entry of -1 marks none: the entries are shorts through 1.49 and
+// unsigned shorts from 1.50, so -1 is compared as the entry's own type.
+template <typename Font>
+bool IndexedGlyph(const Font& font, ImWchar c)
+{
+    using Entry = std::decay_t<decltype(font.IndexLookup[0])>;
+    return c < font.IndexLookup.Size && font.IndexLookup[c] != static_cast<Entry>(-1);
+}
 } // namespace
 
 std::vector<float> HostColumnOffsets(ImGuiWindow* window)
@@ -77,7 +87,7 @@ ImVec4 HostWindowContentClip(ImGuiWindow* window)
 
 int HostDrawListCount(const ImDrawData* data)
 {
-#if QUMO_IMGUI_VERSION_NUM >= 18900
+#if QUMO_IMGUI_VERSION_NUM >= 18980
     return data->CmdLists.Size;
 #else
     return data->CmdListsCount;
@@ -124,7 +134,7 @@ bool HostFindLoadedGlyph(int set, unsigned int codepoint, ImVec4* uv)
 #else
     // No lookup without the fallback before 1.60: the sparse index itself.
     const ImFont* font = Atlas()->Fonts[set];
-    if (c >= font->IndexLookup.Size || font->IndexLookup[c] == static_cast<unsigned short>(-1))
+    if (!IndexedGlyph(*font, c))
         return false;
     const auto* glyph = &font->Glyphs[font->IndexLookup[c]];
 #endif
@@ -181,6 +191,11 @@ int HostFontSourceTarget(const ImFontConfig& source)
     return -1;
 }
 
+const char* HostDefaultFontName()
+{
+    return QUMO_IMGUI_VERSION_NUM >= 15000 ? "ProggyClean.ttf" : "<default>";
+}
+
 const ImWchar* HostDefaultGlyphRanges()
 {
     return Atlas()->GetGlyphRangesDefault();
@@ -205,7 +220,7 @@ bool HostFontProvidesGlyph(ImFont* font, unsigned int codepoint)
 #elif QUMO_IMGUI_VERSION_NUM >= 16000
     return font->FindGlyphNoFallback(c) != nullptr;
 #else
-    return c < font->IndexLookup.Size && font->IndexLookup[c] != static_cast<unsigned short>(-1);
+    return IndexedGlyph(*font, c);
 #endif
 }
 

@@ -16,8 +16,8 @@ std::vector<float> HostColumnOffsets(ImGuiWindow* window);
 // The rectangle the window's contents are clipped to (InnerClipRect from 1.60, ClipRect before).
 ImVec4 HostWindowContentClip(ImGuiWindow* window);
 
-// The draw lists of a frame's draw data: an array with a count through 1.88, a vector from 1.89
-// (whose count alone stays, from 1.92.x only with the obsolete functions).
+// The draw lists of a frame's draw data: an array with a count through 1.89.7, a vector from
+// 1.89.8 (whose count alone stays, from 1.92.x only with the obsolete functions).
 int HostDrawListCount(const ImDrawData* data);
 const ImDrawList* HostDrawList(const ImDrawData* data, int index);
 
@@ -43,6 +43,8 @@ int HostFontSourceCount();
 const ImFontConfig& HostFontSource(int index);
 // The index in the atlas's fonts of the font a source was added to or merged into, or -1.
 int HostFontSourceTarget(const ImFontConfig& source);
+// The name the library gives the default font's source ("ProggyClean.ttf", "<default>" in 1.49).
+const char* HostDefaultFontName();
 // The ranges a source without ranges of its own stands for: the library's default set.
 const ImWchar* HostDefaultGlyphRanges();
 
