@@ -95,6 +95,11 @@ if(qumo_imgui_tree)
   endif()
   # Old releases do not compile cleanly with today's compilers' warnings; they are not our code.
   target_compile_options(imgui PRIVATE -w)
+  if(WIN32)
+    # Up to 1.49 the default IME functions ask for imm32 with a #pragma that MinGW ignores; later
+    # releases leave them out of MinGW builds, and then nothing is imported from it.
+    target_link_libraries(imgui PRIVATE imm32)
+  endif()
   set_target_properties(imgui PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 
   # The OpenGL 2 renderer: backends/ from 1.80, examples/ from 1.64; older releases have none.
