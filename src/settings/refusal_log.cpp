@@ -1,10 +1,9 @@
 #include "settings/refusal_log.h"
 
-#include "platform/platform.h"
+#include "settings/replace_file.h"
 #include "settings/settings_file.h"
 
 #include <cstdio>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -41,24 +40,5 @@ void ReplaceRefusalLog(const std::string& line)
 
 void ReplaceRefusalLogAt(const fs::path& file, const std::string& line)
 {
-    fs::path temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream stream(temporary, std::ios::out | std::ios::trunc);
-        if (!stream.is_open())
-            return;
-        stream << RefusalLogText(line, std::time(nullptr));
-        stream.close();
-        if (!stream)
-        {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return;
-        }
-    }
-    if (!PlatformReplaceFile(temporary, file))
-    {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-    }
+    ReplaceFileText(file, RefusalLogText(line, std::time(nullptr)));
 }

@@ -1,6 +1,8 @@
 // Reading and writing mod.json.
 #include "settings/settings_file.h"
 
+#include "settings/replace_file.h"
+
 #include "state/module_state.h"
 #include "platform/platform.h"
 #include "settings/color_map.h"
@@ -168,29 +170,8 @@ void SaveSettingsTo(const fs::path& path)
     if (PlatformIsReadOnly(file))
         return;
 
-    fs::path temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream stream(temporary, std::ios::out | std::ios::trunc);  // text mode: CR LF on Windows
-        if (!stream.is_open())
-        {
-            // No temporary file can be made beside it (a directory we may not write, say), but
-            // mod.json itself may still be writable: better than losing the changes.
-            WriteInPlace(file, text);
-            return;
-        }
-        stream << text;
-        stream.close();
-        if (!stream)
-        {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return;
-        }
-    }
-    if (!PlatformReplaceFile(temporary, file))
-    {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-    }
+    // No temporary file can be made beside it (a directory we may not write, say), but mod.json
+    // itself may still be writable: better than losing the changes.
+    if (ReplaceFileText(file, text) == ReplaceOutcome::NoTemporaryFile)
+        WriteInPlace(file, text);
 }
