@@ -36,7 +36,7 @@ void SortRowsByValue(std::vector<MeterRow>& rows, bool plain_decimals)
         sorted.push_back(std::move(rows[entry.second]));
     rows = std::move(sorted);
 }
-} // namespace
+}  // namespace
 
 void DecodeCombatMessage(const std::string& message, bool (*stop_requested)())
 {

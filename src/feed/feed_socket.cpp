@@ -24,7 +24,11 @@ namespace
 {
 constexpr std::chrono::milliseconds WaitSlice(50);
 
-enum class SocketEvent { Readable, Writable };
+enum class SocketEvent
+{
+    Readable,
+    Writable
+};
 
 boost::system::error_code LastSocketError()
 {
@@ -84,7 +88,7 @@ boost::system::error_code ConnectOutcome(FeedSocket& socket)
 #endif
     return boost::system::error_code(outcome, boost::system::system_category());
 }
-} // namespace
+}  // namespace
 
 void ConnectUnlessStopped(FeedSocket& socket, const tcp::endpoint& endpoint, boost::system::error_code& error)
 {

@@ -5,9 +5,9 @@
 
 #include "feed/combat_decoder.h"
 #include "feed/feed_socket.h"
-#include "state/module_state.h"
 #include "platform/platform.h"
 #include "platform/platform_socket.h"
+#include "state/module_state.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
@@ -16,9 +16,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <iostream>
 #include <memory>
-#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -46,18 +46,18 @@ constexpr std::size_t ReadPiece = 64 << 10;
 // network call. `requested` is also read without it, between the worker's steps.
 struct FeedWorkerStop
 {
-    std::thread*            thread = nullptr;   // heap-held: a joinable std::thread destroyed at unload would terminate
-    std::mutex              lock;
-    std::condition_variable wake;               // ends the pause early
-    std::atomic<bool>       requested{false};
-    PlatformSocket          handle = NoPlatformSocket; // second descriptor of the current attempt's socket
+    std::thread* thread = nullptr;  // heap-held: a joinable std::thread destroyed at unload would terminate
+    std::mutex lock;
+    std::condition_variable wake;  // ends the pause early
+    std::atomic<bool> requested{ false };
+    PlatformSocket handle = NoPlatformSocket;  // second descriptor of the current attempt's socket
 
     // How a stop lands: the worker's announced step, the steps it begins after a stop, and what
     // the last stop found (written by StopFeedWorker on the host's thread).
-    std::atomic<FeedWorkerStep> step{FeedWorkerStep::Starting};
-    std::atomic<int>            steps_begun_after_stop{0};
-    uint64_t                    published_when_asked = 0;
-    FeedStopOutcome             last_outcome;
+    std::atomic<FeedWorkerStep> step{ FeedWorkerStep::Starting };
+    std::atomic<int> steps_begun_after_stop{ 0 };
+    uint64_t published_when_asked = 0;
+    FeedStopOutcome last_outcome;
 };
 FeedWorkerStop Stop;
 
@@ -238,7 +238,7 @@ void FeedWorker()
             return;
     }
 }
-} // namespace
+}  // namespace
 
 bool FeedStopRequested()
 {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 // The pause between a failed or ended attempt and the next.
-constexpr std::chrono::milliseconds DefaultRetryPause{5000};
+constexpr std::chrono::milliseconds DefaultRetryPause{ 5000 };
 
 // Starts the worker thread; ModInit calls it last, with the default pause.
 void StartFeedWorker(std::chrono::milliseconds retry_pause = DefaultRetryPause);
@@ -19,7 +19,16 @@ bool FeedStopRequested();
 // What the worker is doing. Each step that can last is announced before it begins: every wait
 // slice of the connect and of the close handshake, the handshake, every read of a piece of a
 // message, every decode, and the pause.
-enum class FeedWorkerStep : uint8_t { Starting, Connecting, Handshaking, Reading, Decoding, Closing, Pausing };
+enum class FeedWorkerStep : uint8_t
+{
+    Starting,
+    Connecting,
+    Handshaking,
+    Reading,
+    Decoding,
+    Closing,
+    Pausing
+};
 const char* FeedWorkerStepName(FeedWorkerStep step);
 
 // Called by the worker's steps (on the worker thread) as each begins.
@@ -34,7 +43,7 @@ FeedWorkerStep CurrentFeedWorkerStep();
 struct FeedStopOutcome
 {
     FeedWorkerStep found_in = FeedWorkerStep::Starting;
-    int            steps_begun_after = 0;
-    uint64_t       published_after = 0;
+    int steps_begun_after = 0;
+    uint64_t published_after = 0;
 };
 FeedStopOutcome LastFeedStopOutcome();

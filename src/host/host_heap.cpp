@@ -21,14 +21,12 @@ void HostHeapFree(void* block, void* /*user_data*/)
     if (block)
         HeapFree(GetProcessHeap(), 0, block);
 }
-} // namespace
+}  // namespace
 
 void UseHostHeap()
 {
     UseImGuiAllocator(HostHeapAlloc, HostHeapFree);
 }
 #else
-void UseHostHeap()
-{
-}
+void UseHostHeap() {}
 #endif

@@ -32,7 +32,7 @@ uint32_t ReadBigEndian(const unsigned char* bytes, size_t count)
 struct FontFile
 {
     std::FILE* file;
-    uint64_t   size;
+    uint64_t size;
 
     bool Read(uint64_t offset, size_t count, std::vector<unsigned char>& out) const
     {
@@ -89,7 +89,7 @@ bool IsUsableFontFile(const std::string& narrow_name)
     if (std::fseek(file, 0, SEEK_END) == 0)
     {
         const long size = std::ftell(file);
-        usable = size > 0 && HasUsableTableDirectory(FontFile{file, static_cast<uint64_t>(size)});
+        usable = size > 0 && HasUsableTableDirectory(FontFile{ file, static_cast<uint64_t>(size) });
     }
     std::fclose(file);
     return usable;
@@ -107,7 +107,7 @@ bool AddFontIfPresent(const fs::path& path, float size_pixels, bool merge, const
         AddFontFileToAtlas(ImGui::GetIO().Fonts, narrow_name, size_pixels, merge, ranges);
     return true;
 }
-} // namespace
+}  // namespace
 
 void AddOverlayFonts(const std::wstring& windows_directory, const std::wstring& executable_path)
 {

@@ -46,7 +46,7 @@ float CircleError(const Style&, ...)
 {
     return 0.0f;
 }
-} // namespace
+}  // namespace
 
 void AppendFontKey(std::vector<uint32_t>& key)
 {

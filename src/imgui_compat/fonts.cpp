@@ -14,7 +14,7 @@ namespace
 {
 // This module's fonts set the atlas's font loader (1.92 only), and how many fonts it then held.
 bool FontsSetTheAtlasLoader = false;
-int  FontsInAtlasAfterOurs = 0;
+int FontsInAtlasAfterOurs = 0;
 
 [[maybe_unused]] bool ReadWholeFile(const std::string& name, std::vector<unsigned char>& bytes)
 {
@@ -88,12 +88,13 @@ int FontSourceCount(ImFontAtlas* atlas)
     if (!source.GlyphRanges || !source.FontData || !source.FontDataOwnedByAtlas)
         return;
     const ImWchar* owned_ranges = nullptr;
-    void* block = DataBlockWithRanges(source.FontData, static_cast<size_t>(source.FontDataSize), source.GlyphRanges, &owned_ranges);
+    void* block = DataBlockWithRanges(source.FontData, static_cast<size_t>(source.FontDataSize), source.GlyphRanges,
+                                      &owned_ranges);
     ImGui::MemFree(source.FontData);
     source.FontData = block;
     source.GlyphRanges = owned_ranges;
 }
-} // namespace
+}  // namespace
 
 // From 1.92 without obsolete functions the atlas has no range sets: glyphs are built on demand.
 #if QUMO_IMGUI_VERSION_NUM >= 19200 && defined(IMGUI_DISABLE_OBSOLETE_FUNCTIONS)

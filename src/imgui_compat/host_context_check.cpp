@@ -49,7 +49,8 @@ public:
 
     void Pair(const char* name, const ImVec2& field, float low, float high)
     {
-        Holds(name, field, [=](const ImVec2& value) { return InRange(value.x, low, high) && InRange(value.y, low, high); });
+        Holds(name, field,
+              [=](const ImVec2& value) { return InRange(value.x, low, high) && InRange(value.y, low, high); });
     }
 
     // A bool that holds 0 or 1, read as its byte: the bytes of a float or a pointer seldom are.
@@ -79,7 +80,7 @@ template <typename Io>
 void CheckIoContext(FieldProbe&, const Io&, const ImGuiContext*, long)
 {
 }
-} // namespace
+}  // namespace
 
 const char* HostContextMismatch(const ImGuiContext* context)
 {

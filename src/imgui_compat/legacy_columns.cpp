@@ -93,7 +93,7 @@ void ClipColumnsToTheirOffsets()
     ImGui::PopClipRect();
     ImGui::PushClipRect(first.Min, first.Max, false);
 }
-} // namespace
+}  // namespace
 
 void BeginFixedColumns(const char* id, int count, const float* offsets)
 {

@@ -39,7 +39,7 @@ int StyleVarStackSize()
     return GImGui->StyleVarStack.Size;
 #endif
 }
-} // namespace
+}  // namespace
 
 void BeginOverlayWindow(const char* title, const ImVec2& first_use_size)
 {

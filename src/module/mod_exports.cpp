@@ -5,17 +5,16 @@
 #include "feed/feed_worker.h"
 #include "host/host_guard.h"
 #include "host/host_heap.h"
-#include "state/module_state.h"
 #include "host/overlay_fonts.h"
 #include "platform/platform.h"
 #include "settings/color_map.h"
 #include "settings/settings_file.h"
+#include "state/module_state.h"
 #include "table/meter_table.h"
 #include "view/meter_table_draw.h"
 #include "view/overlay_window.h"
 
 #include <imgui.h>
-
 
 #if defined(_WIN32)
 #define QUMO_EXPORT extern "C" __declspec(dllexport)

@@ -39,6 +39,4 @@ bool PlatformReplaceFile(const std::filesystem::path& source, const std::filesys
     return std::rename(source.c_str(), target.c_str()) == 0;
 }
 
-void PlatformDebuggerLine(const char*)
-{
-}
+void PlatformDebuggerLine(const char*) {}

@@ -5,7 +5,8 @@
 #include <winsock2.h>
 #include <windows.h>
 
-static_assert(sizeof(PlatformSocket) == sizeof(SOCKET) && NoPlatformSocket == INVALID_SOCKET, "PlatformSocket is a SOCKET");
+static_assert(sizeof(PlatformSocket) == sizeof(SOCKET) && NoPlatformSocket == INVALID_SOCKET,
+              "PlatformSocket is a SOCKET");
 
 PlatformSocket PlatformDuplicateSocket(PlatformSocket socket)
 {

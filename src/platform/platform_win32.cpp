@@ -26,11 +26,13 @@ std::string PlatformNarrowPath(const std::filesystem::path& path)
     if (wide.empty())
         return std::string();
     const UINT code_page = AreFileApisANSI() ? CP_ACP : CP_OEMCP;
-    const int length = WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, wide.c_str(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    const int length = WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, wide.c_str(), static_cast<int>(wide.size()),
+                                           nullptr, 0, nullptr, nullptr);
     if (length <= 0)
         return std::string();
     std::string narrow(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, wide.c_str(), static_cast<int>(wide.size()), narrow.data(), length, nullptr, nullptr);
+    WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, wide.c_str(), static_cast<int>(wide.size()), narrow.data(),
+                        length, nullptr, nullptr);
     return narrow;
 }
 

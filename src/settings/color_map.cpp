@@ -15,10 +15,8 @@ ImVec4 ColorFromHex(const std::string& text)
     std::string bytes;
     boost::algorithm::unhex(text.begin(), text.end(), std::back_inserter(bytes));
     bytes.resize(std::max<size_t>(bytes.size(), 3), '\0');
-    return ImVec4(static_cast<unsigned char>(bytes[0]) / 255.0f,
-                  static_cast<unsigned char>(bytes[1]) / 255.0f,
-                  static_cast<unsigned char>(bytes[2]) / 255.0f,
-                  1.0f);
+    return ImVec4(static_cast<unsigned char>(bytes[0]) / 255.0f, static_cast<unsigned char>(bytes[1]) / 255.0f,
+                  static_cast<unsigned char>(bytes[2]) / 255.0f, 1.0f);
 }
 
 static unsigned char ChannelByte(float channel)
@@ -42,11 +40,10 @@ std::string ColorToHex(const ImVec4& color)
 void AddDefaultColors()
 {
     static const char* const defaults[][2] = {
-        { "Pld", "7B9AA2" }, { "Gld", "7B9AA2" }, { "War", "A91A16" }, { "Mrd", "A91A16" },
-        { "Drk", "682531" }, { "Mnk", "B38915" }, { "Pgl", "B38915" }, { "Drg", "3752D8" },
-        { "Lnc", "3752D8" }, { "Nin", "EE2E48" }, { "Rog", "EE2E48" }, { "Brd", "ADC551" },
-        { "Arc", "ADC551" }, { "Mch", "148AA9" }, { "Blm", "674598" }, { "Thm", "674598" },
-        { "Whm", "BDBDBD" }, { "Cnj", "BDBDBD" }, { "Smn", "32670B" }, { "Acn", "32670B" },
+        { "Pld", "7B9AA2" }, { "Gld", "7B9AA2" }, { "War", "A91A16" },         { "Mrd", "A91A16" }, { "Drk", "682531" },
+        { "Mnk", "B38915" }, { "Pgl", "B38915" }, { "Drg", "3752D8" },         { "Lnc", "3752D8" }, { "Nin", "EE2E48" },
+        { "Rog", "EE2E48" }, { "Brd", "ADC551" }, { "Arc", "ADC551" },         { "Mch", "148AA9" }, { "Blm", "674598" },
+        { "Thm", "674598" }, { "Whm", "BDBDBD" }, { "Cnj", "BDBDBD" },         { "Smn", "32670B" }, { "Acn", "32670B" },
         { "Sch", "32307B" }, { "Ast", "B1561C" }, { "Limit Break", "FFBB00" }, { "YOU", "FF5722" },
     };
     for (const auto& entry : defaults)

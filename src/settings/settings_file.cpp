@@ -3,10 +3,10 @@
 
 #include "settings/replace_file.h"
 
-#include "state/module_state.h"
 #include "platform/platform.h"
 #include "settings/color_map.h"
 #include "settings/styled_json.h"
+#include "state/module_state.h"
 
 #include <json/reader.h>
 #include <json/value.h>
@@ -88,7 +88,7 @@ void ApplySettingsDocument(const std::string& text)
         ColorMap[name] = color;
     }
 }
-} // namespace
+}  // namespace
 
 fs::path SettingsFilePath()
 {

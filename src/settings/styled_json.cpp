@@ -12,7 +12,7 @@ void AppendQuoted(std::string& out, const std::string& text)
     {
         switch (c)
         {
-        case '"':  out += "\\\""; break;
+        case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
         case '\b': out += "\\b"; break;
         case '\f': out += "\\f"; break;
@@ -37,12 +37,8 @@ void AppendValue(std::string& out, const Json::Value& value, const std::string& 
 {
     switch (value.type())
     {
-    case Json::nullValue:
-        out += "null";
-        break;
-    case Json::stringValue:
-        AppendQuoted(out, value.asString());
-        break;
+    case Json::nullValue: out += "null"; break;
+    case Json::stringValue: AppendQuoted(out, value.asString()); break;
     case Json::objectValue:
     {
         if (value.empty())
@@ -71,7 +67,7 @@ void AppendValue(std::string& out, const Json::Value& value, const std::string& 
         break;
     }
 }
-} // namespace
+}  // namespace
 
 std::string StyledJsonText(const Json::Value& root)
 {

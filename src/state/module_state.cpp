@@ -6,20 +6,20 @@
 #include <algorithm>
 #include <cstring>
 
-int32_t     opacity = 100;
-bool        show_name = true;
-int32_t     column_max = 3;
-char        PortBuffer[50] = {};
+int32_t opacity = 100;
+bool show_name = true;
+int32_t column_max = 3;
+char PortBuffer[50] = {};
 std::string ZoneName;
-bool        HostContextFits = false;
+bool HostContextFits = false;
 
 MeterTableData MeterTable;
-boost::mutex   TableLock;
+boost::mutex TableLock;
 
 std::map<std::string, ImVec4> ColorMap;
 
-std::atomic<int64_t>  LongestTableLockWaitNs{0};
-std::atomic<uint64_t> CombatBroadcastsPublished{0};
+std::atomic<int64_t> LongestTableLockWaitNs{ 0 };
+std::atomic<uint64_t> CombatBroadcastsPublished{ 0 };
 
 void CopyPortTextIntoBuffer(const char* text)
 {
@@ -37,7 +37,8 @@ void RecordTableLockWait(std::chrono::nanoseconds wait)
 {
     const int64_t waited = wait.count();
     int64_t longest = LongestTableLockWaitNs.load(std::memory_order_relaxed);
-    while (waited > longest && !LongestTableLockWaitNs.compare_exchange_weak(longest, waited, std::memory_order_relaxed))
+    while (waited > longest &&
+           !LongestTableLockWaitNs.compare_exchange_weak(longest, waited, std::memory_order_relaxed))
     {
     }
 }

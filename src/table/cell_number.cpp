@@ -37,7 +37,7 @@ bool ReadPlainDecimal(const char* s, double& value)
     value = negative ? -magnitude : magnitude;
     return true;
 }
-} // namespace
+}  // namespace
 
 bool DecimalPointIsDot()
 {

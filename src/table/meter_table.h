@@ -8,14 +8,16 @@
 
 struct ColumnSpec
 {
-    int32_t     width;       // pixels; recomputed every frame for a stretch column
-    int32_t     weight;      // 0 for a fixed column, above 0 for a stretch column
-    std::string title;       // printf-style header format: "D%%" shows D%
-    std::string key;         // member of a combatant record that fills this column
-    float       align[2];    // text placement inside the cell: x 0 left .. 1 right, y 0.5 centred
+    int32_t width;      // pixels; recomputed every frame for a stretch column
+    int32_t weight;     // 0 for a fixed column, above 0 for a stretch column
+    std::string title;  // printf-style header format: "D%%" shows D%
+    std::string key;    // member of a combatant record that fills this column
+    float align[2];     // text placement inside the cell: x 0 left .. 1 right, y 0.5 centred
 
     ColumnSpec(std::string title, std::string key, int32_t width, int32_t weight, float align_x, float align_y)
-        : width(width), weight(weight), title(std::move(title)), key(std::move(key)), align{align_x, align_y} {}
+        : width(width), weight(weight), title(std::move(title)), key(std::move(key)), align{ align_x, align_y }
+    {
+    }
 };
 
 // One combatant: one cell text per column, in column order.
@@ -23,10 +25,10 @@ using MeterRow = std::vector<std::string>;
 
 struct MeterTableData
 {
-    std::vector<ColumnSpec> columns;        // fixed after ModInit, except the stretch widths
-    std::vector<MeterRow>   rows;           // latest published rows, sorted by the feed
-    int32_t                 value_column = 2; // the "encdps" column: bar lengths and maximum
-    float                   maximum = 0.0f; // largest value among rows; replaced together with rows
+    std::vector<ColumnSpec> columns;  // fixed after ModInit, except the stretch widths
+    std::vector<MeterRow> rows;       // latest published rows, sorted by the feed
+    int32_t value_column = 2;         // the "encdps" column: bar lengths and maximum
+    float maximum = 0.0f;             // largest value among rows; replaced together with rows
 };
 
 // Appends the nine default columns; ModInit calls it once for MeterTable, before the feed worker starts.

@@ -12,8 +12,8 @@ namespace
 {
 // Adds the text at its place in the box: aligned but never left of or above the box's corner, and
 // clipped to the box only when it reaches the box's right or bottom edge.
-void AddTextInBox(ImDrawList* draw_list, const ImVec2& box_min, const ImVec2& box_max, const char* begin, const char* end,
-                  const ImVec2& size, const ImVec2& align, ImU32 color)
+void AddTextInBox(ImDrawList* draw_list, const ImVec2& box_min, const ImVec2& box_max, const char* begin,
+                  const char* end, const ImVec2& size, const ImVec2& align, ImU32 color)
 {
     ImVec2 pos = box_min;
     const bool clipped = (box_min.x + size.x >= box_max.x) || (box_min.y + size.y >= box_max.y);
@@ -24,7 +24,7 @@ void AddTextInBox(ImDrawList* draw_list, const ImVec2& box_min, const ImVec2& bo
     const ImVec4 clip(box_min.x, box_min.y, box_max.x, box_max.y);
     draw_list->AddText(nullptr, 0.0f, pos, color, begin, end, 0.0f, clipped ? &clip : nullptr);
 }
-} // namespace
+}  // namespace
 
 MeasuredCellText MeasureCellText(const char* begin, const char* end)
 {
@@ -50,7 +50,7 @@ void DrawCellText(const ImVec2& p, float width, float height, const char* begin,
         return;
     }
     ImDrawList* draw_list = GImGui->CurrentWindow->DrawList;
-    AddTextInBox(draw_list, ImVec2(p.x + 1, p.y + 1), ImVec2(p.x + width + 1, p.y + height + 1), begin, end, text.size, align,
-                 colors.shadow);
+    AddTextInBox(draw_list, ImVec2(p.x + 1, p.y + 1), ImVec2(p.x + width + 1, p.y + height + 1), begin, end, text.size,
+                 align, colors.shadow);
     AddTextInBox(draw_list, p, ImVec2(p.x + width, p.y + height), begin, end, text.size, align, colors.text);
 }

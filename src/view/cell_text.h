@@ -19,7 +19,7 @@ struct CellTextColors
 struct MeasuredCellText
 {
     int32_t length;
-    ImVec2  size;
+    ImVec2 size;
 };
 MeasuredCellText MeasureCellText(const char* begin, const char* end);
 

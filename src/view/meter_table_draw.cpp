@@ -137,12 +137,23 @@ RowsFrame CurrentRowsFrame(const MeterTableData& table, int32_t shown, int32_t a
     const ImGuiStyle& style = ImGui::GetStyle();
     const ImRect& clip = ImGui::GetCurrentWindowRead()->ClipRect;
     const ImVec2 pos = ImGui::GetWindowPos();
-    RowsFrame frame{ ImGui::GetWindowDrawList(), style.FrameRounding, ImGui::GetColorU32(ImVec4(0.5f, 0.5f, 0.5f, 0.0f)),
-                     ImGui::GetColorU32(ImGuiCol_BorderShadow), ImGui::GetColorU32(ImGuiCol_Border),
-                     { ImGui::ColorConvertFloat4ToU32(ImVec4(0.0f, 0.0f, 0.0f, style.Alpha)), ImGui::GetColorU32(ImGuiCol_Text) },
-                     margin, available, static_cast<int32_t>(ImGui::GetCursorPosY()), shown, 0, 0,
+    RowsFrame frame{ ImGui::GetWindowDrawList(),
+                     style.FrameRounding,
+                     ImGui::GetColorU32(ImVec4(0.5f, 0.5f, 0.5f, 0.0f)),
+                     ImGui::GetColorU32(ImGuiCol_BorderShadow),
+                     ImGui::GetColorU32(ImGuiCol_Border),
+                     { ImGui::ColorConvertFloat4ToU32(ImVec4(0.0f, 0.0f, 0.0f, style.Alpha)),
+                       ImGui::GetColorU32(ImGuiCol_Text) },
+                     margin,
+                     available,
+                     static_cast<int32_t>(ImGui::GetCursorPosY()),
+                     shown,
+                     0,
+                     0,
                      ImVec2(pos.x - ImGui::GetScrollX(), pos.y - ImGui::GetScrollY()),
-                     ImVec4(clip.Min.x, clip.Min.y, clip.Max.x, clip.Max.y), 0, 0 };
+                     ImVec4(clip.Min.x, clip.Min.y, clip.Max.x, clip.Max.y),
+                     0,
+                     0 };
     CellCursorPlaces(table, shown, frame.widest_x, frame.last_x);
     // A row wholly above or below the visible part of the window would be clipped away.
     const size_t count = table.rows.size();
@@ -164,13 +175,14 @@ void DrawOutlinedFrame(const RowsFrame& frame, ImVec2 p_min, ImVec2 p_max, ImU32
 
 // Row k: the outlined transparent frame, the bar, and its first `cell_count` shown cells, each in
 // its column's box from the row's left margin.
-void DrawRow(const MeterTableData& table, const RowsFrame& frame, size_t k, const MeterRow& texts, const RowValues& values,
-             const MeasuredCellText* cells, int32_t cell_count)
+void DrawRow(const MeterTableData& table, const RowsFrame& frame, size_t k, const MeterRow& texts,
+             const RowValues& values, const MeasuredCellText* cells, int32_t cell_count)
 {
     const float y = static_cast<float>(RowY(frame, k));
     const ImVec2 origin(frame.base.x + frame.margin, frame.base.y + y);
     DrawOutlinedFrame(frame, origin, ImVec2(origin.x + frame.available, origin.y + RowHeight), frame.frame_fill);
-    DrawOutlinedFrame(frame, origin, ImVec2(origin.x + frame.available * values.ratio, origin.y + RowHeight), values.bar_color);
+    DrawOutlinedFrame(frame, origin, ImVec2(origin.x + frame.available * values.ratio, origin.y + RowHeight),
+                      values.bar_color);
     int32_t x = 0;
     for (int32_t d = 0; d < cell_count; ++d)
     {
@@ -275,7 +287,7 @@ void DrawRows(MeterTableData& table, int32_t shown, int32_t available, float mar
     }
     MoveCursorOverRows(frame, frame.end, table.rows.size());
 }
-} // namespace
+}  // namespace
 
 void DrawMeterTable(MeterTableData& table)
 {

@@ -21,10 +21,10 @@ namespace
 // What this frame has opened so far, so that a failure closes exactly that.
 struct FrameScope
 {
-    int                          pushed_colors = 0;
-    bool                         window_begun = false;
-    WindowStacks                 stacks_after_begin;
-    std::unique_lock<boost::mutex> table_lock{TableLock, std::defer_lock};
+    int pushed_colors = 0;
+    bool window_begun = false;
+    WindowStacks stacks_after_begin;
+    std::unique_lock<boost::mutex> table_lock{ TableLock, std::defer_lock };
 };
 
 // Takes TableLock; only when the feed holds it are the two clock reads paid, to time the wait.
@@ -73,7 +73,7 @@ void DrawFrame(FrameScope& scope)
     ImGui::PopStyleColor(scope.pushed_colors);
     scope.pushed_colors = 0;
 }
-} // namespace
+}  // namespace
 
 void DrawOverlayFrame()
 {

@@ -60,7 +60,7 @@ bool SameColors(const std::vector<std::pair<std::string, ImVec4>>& cached, const
             return false;
     return true;
 }
-} // namespace
+}  // namespace
 
 namespace
 {
@@ -74,7 +74,7 @@ ImU32 RowBarColor(const MeterRow& row)
 {
     return ImGui::GetColorU32(RowColor(row, ColorMap, opacity));
 }
-} // namespace
+}  // namespace
 
 RowValues MeasureRowValues(const MeterTableData& table, const MeterRow& row, bool plain_decimals)
 {
@@ -95,7 +95,8 @@ int32_t CellsRead(const MeterTableData& table, int32_t shown)
     return std::max<int32_t>({ shown, 2, table.value_column + 1 });
 }
 
-void TableKey::Make(const MeterTableData& table, int32_t shown, bool plain_decimals, const std::vector<unsigned int>& chars)
+void TableKey::Make(const MeterTableData& table, int32_t shown, bool plain_decimals,
+                    const std::vector<unsigned int>& chars)
 {
     std::memcpy(&maximum_, &table.maximum, sizeof(maximum_));
     rest_.clear();
@@ -126,7 +127,8 @@ bool RowCache::Prepare(const MeterTableData& table, const RowsFrame& frame)
     MakeDrawKey(next_draw_key_, table, frame);
     const ImDrawList* draw_list = frame.draw_list;
     next_list_clip_ = DrawListClipRect(draw_list);
-    mark_ = { draw_list->VtxBuffer.Size, draw_list->IdxBuffer.Size, draw_list->CmdBuffer.Size, draw_list->_VtxCurrentIdx };
+    mark_ = { draw_list->VtxBuffer.Size, draw_list->IdxBuffer.Size, draw_list->CmdBuffer.Size,
+              draw_list->_VtxCurrentIdx };
     if (!recorded_ || GImGui->LogEnabled)  // a replay would not log the texts
         return false;
     // With 16-bit indices a draw list that fills up starts a new command part-way through the rows;
@@ -138,7 +140,8 @@ bool RowCache::Prepare(const MeterTableData& table, const RowsFrame& frame)
 
 bool RowCache::HoldsRows(const MeterTableData& table, const RowsFrame& frame, int32_t cells_read) const
 {
-    if (first_ != frame.first || rows_.size() != frame.end - frame.first || shown_ != frame.shown || !SameColors(colors_, ColorMap))
+    if (first_ != frame.first || rows_.size() != frame.end - frame.first || shown_ != frame.shown ||
+        !SameColors(colors_, ColorMap))
         return false;
     for (size_t j = 0; j < rows_.size(); ++j)
     {
@@ -289,8 +292,13 @@ void RowCache::MakeDrawKey(std::vector<uint32_t>& key, const MeterTableData& tab
     key.clear();
     AppendFloat(key, frame.margin);
     AppendFloat(key, frame.rounding);
-    const uint32_t numbers[] = { static_cast<uint32_t>(frame.top), static_cast<uint32_t>(frame.available), frame.frame_fill,
-                                 frame.border_shadow, frame.border, frame.text.shadow, frame.text.text };
+    const uint32_t numbers[] = { static_cast<uint32_t>(frame.top),
+                                 static_cast<uint32_t>(frame.available),
+                                 frame.frame_fill,
+                                 frame.border_shadow,
+                                 frame.border,
+                                 frame.text.shadow,
+                                 frame.text.text };
     key.insert(key.end(), std::begin(numbers), std::end(numbers));
     for (int32_t d = 0; d < frame.shown; ++d)
         key.push_back(static_cast<uint32_t>(table.columns[d].width));

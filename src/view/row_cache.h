@@ -3,8 +3,8 @@
 // depend on changed. Runs on the host's thread inside DrawMeterTable, with TableLock held.
 #pragma once
 
-#include "view/cell_text.h"
 #include "table/meter_table.h"
+#include "view/cell_text.h"
 
 #include <imgui.h>
 
@@ -18,21 +18,21 @@
 // What drawing the rows reads besides their cells, looked up once per frame.
 struct RowsFrame
 {
-    ImDrawList*    draw_list;
-    float          rounding;
-    ImU32          frame_fill;  // (0.5, 0.5, 0.5, 0): the row frame shows only its outline
-    ImU32          border_shadow;
-    ImU32          border;
+    ImDrawList* draw_list;
+    float rounding;
+    ImU32 frame_fill;  // (0.5, 0.5, 0.5, 0): the row frame shows only its outline
+    ImU32 border_shadow;
+    ImU32 border;
     CellTextColors text;
-    float          margin;      // the cells' inset from the window's left edge
-    int32_t        available;   // the rows' width
-    int32_t        top;         // the cursor's y at the first row
-    int32_t        shown;       // columns shown
-    int32_t        widest_x;    // the rightmost shown cell's x, which moving the cursor to each cell reaches
-    int32_t        last_x;      // the last shown cell's x, where those moves leave it
-    ImVec2         base;        // window position minus scroll: the screen point of cursor position (0, 0)
-    ImVec4         clip;        // the window's clip rectangle
-    size_t         first, end;  // the rows in view
+    float margin;       // the cells' inset from the window's left edge
+    int32_t available;  // the rows' width
+    int32_t top;        // the cursor's y at the first row
+    int32_t shown;      // columns shown
+    int32_t widest_x;   // the rightmost shown cell's x, which moving the cursor to each cell reaches
+    int32_t last_x;     // the last shown cell's x, where those moves leave it
+    ImVec2 base;        // window position minus scroll: the screen point of cursor position (0, 0)
+    ImVec4 clip;        // the window's clip rectangle
+    size_t first, end;  // the rows in view
 };
 
 // A row's bar: the colour map's colour with the opacity's alpha, times the style's alpha, and its
@@ -67,7 +67,7 @@ public:
     }
 
 private:
-    uint32_t              maximum_ = 0;  // the maximum's bits
+    uint32_t maximum_ = 0;  // the maximum's bits
     std::vector<uint32_t> rest_;
 };
 
@@ -107,38 +107,39 @@ private:
 
     // What the rows were measured from: the rows [first_, first_ + rows_.size()) of the table, the
     // cells read of each, the colour map, the table's key.
-    size_t                                      first_ = 0;
-    int32_t                                     shown_ = 0;
-    std::vector<MeterRow>                       rows_;
+    size_t first_ = 0;
+    int32_t shown_ = 0;
+    std::vector<MeterRow> rows_;
     std::vector<std::pair<std::string, ImVec4>> colors_;
-    TableKey                                    key_;
-    std::vector<unsigned int> chars_;  // the code points of the measured cells and of the tables they were carried from, sorted, each once
-    std::vector<RowValues>        values_;
+    TableKey key_;
+    std::vector<unsigned int>
+        chars_;  // the code points of the measured cells and of the tables they were carried from, sorted, each once
+    std::vector<RowValues> values_;
     std::vector<MeasuredCellText> cells_;  // shown cells per row
-    bool                          drawn_ = false;  // on a frame since the rows were measured
+    bool drawn_ = false;                   // on a frame since the rows were measured
 
     // The rows' output of the last frame, recorded from a base vertex index, and what it was drawn from.
-    std::vector<uint32_t>   draw_key_;
-    ImVec2                  base_{};
-    ImVec4                  clip_{}, list_clip_{};
-    bool                    recorded_ = false;
-    unsigned int            block_base_ = 0;
+    std::vector<uint32_t> draw_key_;
+    ImVec2 base_{};
+    ImVec4 clip_{}, list_clip_{};
+    bool recorded_ = false;
+    unsigned int block_base_ = 0;
     std::vector<ImDrawVert> vertices_;
-    std::vector<ImDrawIdx>  indices_;
+    std::vector<ImDrawIdx> indices_;
 
     // Scratch of one frame, kept so that its storage is.
-    TableKey                      next_key_;
-    std::vector<uint32_t>         next_draw_key_;
-    ImVec4                        next_list_clip_{};
+    TableKey next_key_;
+    std::vector<uint32_t> next_draw_key_;
+    ImVec4 next_list_clip_{};
     struct DrawMark  // where the draw list stood before the rows
     {
-        int          vertices, indices, commands;
+        int vertices, indices, commands;
         unsigned int vertex_index;
     } mark_{};
-    std::vector<int64_t>          sources_;
-    std::vector<RowValues>        next_values_;
+    std::vector<int64_t> sources_;
+    std::vector<RowValues> next_values_;
     std::vector<MeasuredCellText> next_cells_;
-    std::vector<uint8_t>          carried_;  // per row: its colour, then its cells
+    std::vector<uint8_t> carried_;  // per row: its colour, then its cells
 
     std::array<uint64_t, 0x10000 / 64> seen_{};  // the code points below 0x10000 in `chars_`
 };

@@ -15,7 +15,7 @@ TEST_F(BroadcastCount, CountsOnlyBroadcastsThatReachTheTable)
     const struct
     {
         const char* message;
-        uint64_t    counted;
+        uint64_t counted;
     } cases[] = {
         { R"({"type":"broadcast","msgtype":"CombatData","msg":{"Combatant":{"A":{"encdps":"1"}}}})", 1 },
         { R"({"type":"broadcast","msgtype":"CombatData"})", 1 },

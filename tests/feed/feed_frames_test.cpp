@@ -2,12 +2,12 @@
 // data race check of the tsan build, and a check that both sides made progress meanwhile.
 #include "feed/feed_worker.h"
 #include "feed/table_snapshot.h"
+#include "meter_server/combat_broadcast.h"
 #include "meter_server/meter_server.h"
-#include "state/module_state.h"
 #include "settings/color_map.h"
+#include "state/module_state.h"
 #include "support/headless_context.h"
 #include "view/overlay_window.h"
-#include "meter_server/combat_broadcast.h"
 
 #include <imgui.h>
 
@@ -21,7 +21,8 @@ std::string PartyBroadcast(int tick)
 {
     std::string combatants;
     for (int i = 0; i < 24; ++i)
-        combatants += (i ? "," : "") + CombatantMember("c" + std::to_string(i), "War", std::to_string((tick * 7 + i * 13) % 1000));
+        combatants += (i ? "," : "") +
+                      CombatantMember("c" + std::to_string(i), "War", std::to_string((tick * 7 + i * 13) % 1000));
     return CombatBroadcast("{" + combatants + "}", JsonString("Tick " + std::to_string(tick)));
 }
 
@@ -70,4 +71,4 @@ TEST(FeedAndFrames, FramesDrawWhileTheWorkerDecodesAFastStream)
     const TableSnapshot table = ReadTable();
     EXPECT_EQ(table.rows.size(), 24u);
 }
-} // namespace
+}  // namespace

@@ -55,17 +55,20 @@ TEST(FeedThroughTheHost, ABroadcastReachesTheWindowKeepAlivesAreAnsweredAndTheSt
         // The keep-alive first, so that its answer has come when the window shows the broadcast.
         session.SendBinary("k");
         reply = session.Read();
-        session.SendText(R"({"type":"broadcast","msgtype":"CombatData","msg":{"Encounter":{"CurrentZoneName":"Echoes"},"Combatant":{"Aria":{"name":"Aria","Job":"Drg","encdps":"1200"}}}})");
+        session.SendText(
+            R"({"type":"broadcast","msgtype":"CombatData","msg":{"Encounter":{"CurrentZoneName":"Echoes"},"Combatant":{"Aria":{"name":"Aria","Job":"Drg","encdps":"1200"}}}})");
         session.StaySilent();
     });
     HostDirectory directory;
     WritePort(directory, server.Port());
-    const HostRun run = directory.Run({ "init", "until=1200", "find=Echoes", "find=Aria", "find=1200", "uninit-timed", "unload" });
+    const HostRun run =
+        directory.Run({ "init", "until=1200", "find=Echoes", "find=Aria", "find=1200", "uninit-timed", "unload" });
     ExpectStopsThatDoNotHang(run, 1);
     EXPECT_EQ(run.err, "");
     // The zone line and the row's cells were drawn by the next frames.
     for (const char* text : { "Echoes", "Aria", "1200" })
-        EXPECT_TRUE(std::regex_search(run.out, std::regex(std::string("text ") + text + " [-0-9]"))) << text << "\n" << run.out;
+        EXPECT_TRUE(std::regex_search(run.out, std::regex(std::string("text ") + text + " [-0-9]"))) << text << "\n"
+                                                                                                     << run.out;
     server.Stop();  // joins the session, whose results are read below
     EXPECT_EQ(server.Connections(), 1);
     EXPECT_EQ(host, "127.0.0.1:" + std::to_string(server.Port()));
@@ -74,7 +77,7 @@ TEST(FeedThroughTheHost, ABroadcastReachesTheWindowKeepAlivesAreAnsweredAndTheSt
 
 TEST(FeedThroughTheHost, AMalformedCombatantAndACloseFrameEachEndAnAttemptWithOneLine)
 {
-    std::atomic<int> sessions{0};
+    std::atomic<int> sessions{ 0 };
     MeterServer server(0, [&](MeterSession& session) {
         if (++sessions == 1)
         {
@@ -109,7 +112,8 @@ TEST(FeedThroughTheHost, StopsFromThePauseAfterARefusedConnection)
 TEST(FeedThroughTheHost, StopsWhileConnectingAndDuringAnUnansweredHandshake)
 {
     StalledListener listener;
-    MeterServer mute(0, [](MeterSession&) {}, false);
+    MeterServer mute(
+        0, [](MeterSession&) {}, false);
 
     for (const unsigned short port : { listener.Port(), mute.Port() })
     {
@@ -152,8 +156,9 @@ TEST(FeedThroughTheHost, ManyLoadStopUnloadCyclesRunCleanly)
 {
     MeterServer server(0, [](MeterSession& session) {
         for (int i = 0; session.Sleep(1ms); ++i)
-            session.SendText(R"({"type":"broadcast","msgtype":"CombatData","msg":{"Encounter":{"CurrentZoneName":"Loop"},"Combatant":{"a":{"encdps":")" +
-                             std::to_string(i) + R"("}}}})");
+            session.SendText(
+                R"({"type":"broadcast","msgtype":"CombatData","msg":{"Encounter":{"CurrentZoneName":"Loop"},"Combatant":{"a":{"encdps":")" +
+                std::to_string(i) + R"("}}}})");
     });
     HostDirectory directory;
     WritePort(directory, server.Port());
@@ -172,4 +177,4 @@ TEST(FeedThroughTheHost, ManyLoadStopUnloadCyclesRunCleanly)
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(server.Connections(), cycles);
 }
-} // namespace
+}  // namespace

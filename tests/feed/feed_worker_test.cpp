@@ -4,12 +4,12 @@
 #include "feed/feed_worker.h"
 #include "feed/stop_bound.h"
 #include "feed/table_snapshot.h"
+#include "meter_server/combat_broadcast.h"
 #include "meter_server/meter_server.h"
 #include "meter_server/sized_broadcast.h"
 #include "state/module_state.h"
 #include "test_peers/refusing_port.h"
 #include "test_peers/stalled_listener.h"
-#include "meter_server/combat_broadcast.h"
 
 #include <boost/asio/ip/tcp.hpp>
 
@@ -19,11 +19,11 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
-#include <set>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -90,7 +90,8 @@ bool NewSocketConnectsTo(unsigned short port, const std::set<std::string>& earli
         {
             std::istringstream fields(line);
             std::string slot, local, remote_address, state, queues, timer, retransmits, uid, timeout, inode;
-            fields >> slot >> local >> remote_address >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+            fields >> slot >> local >> remote_address >> state >> queues >> timer >> retransmits >> uid >> timeout >>
+                inode;
             if (remote_address == remote && state == "02" && own.count(inode) && !earlier.count(inode))
                 return true;
         }
@@ -146,8 +147,8 @@ protected:
         const FeedStopOutcome stop = LastFeedStopOutcome();
         EXPECT_NE(std::find(steps.begin(), steps.end(), stop.found_in), steps.end())
             << "the stop found the worker " << FeedWorkerStepName(stop.found_in);
-        EXPECT_LE(stop.steps_begun_after, 1) << "the worker went on after the stop (found it "
-                                             << FeedWorkerStepName(stop.found_in) << ")";
+        EXPECT_LE(stop.steps_begun_after, 1)
+            << "the worker went on after the stop (found it " << FeedWorkerStepName(stop.found_in) << ")";
         EXPECT_LE(stop.published_after, 1u);
     }
     bool TableZoneIs(const std::string& zone, std::chrono::milliseconds timeout = 3s)
@@ -155,14 +156,14 @@ protected:
         return WaitUntil([&] { return ReadTable().zone == zone; }, timeout);
     }
 
-    StderrCapture                             errors_;
+    StderrCapture errors_;
     std::vector<std::unique_ptr<MeterServer>> servers_;
 };
 
 TEST_F(FeedWorkerTest, ABroadcastReachesTheTableOverTheHandshakeTheServerExpects)
 {
     std::string host, target;
-    std::atomic<bool> seen{false};
+    std::atomic<bool> seen{ false };
     MeterServer& server = Serve([&](MeterSession& session) {
         host = session.RequestHost();
         target = session.RequestTarget();
@@ -187,17 +188,17 @@ TEST_F(FeedWorkerTest, ABroadcastReachesTheTableOverTheHandshakeTheServerExpects
 TEST_F(FeedWorkerTest, OneByteMessagesAreAnsweredAndNotDecodedOthersAreDecodedNotAnswered)
 {
     std::vector<std::string> replies;
-    std::atomic<bool> dropped{false};
+    std::atomic<bool> dropped{ false };
     MeterServer& server = Serve([&](MeterSession& session) {
-        session.SendText("5");          // decoded, a bare number would end the connection
+        session.SendText("5");  // decoded, a bare number would end the connection
         replies.push_back(session.Read());
         session.SendBinary("[");
         replies.push_back(session.Read());
-        session.SendText("");           // decoded as not JSON: no answer, the next reply is for "k"
+        session.SendText("");  // decoded as not JSON: no answer, the next reply is for "k"
         session.SendText("ab");
         session.SendText("k");
         replies.push_back(session.Read());
-        session.SendText("[]");         // two bytes, decoded: a root array ends the connection
+        session.SendText("[]");  // two bytes, decoded: a root array ends the connection
         try
         {
             session.Read();
@@ -216,8 +217,8 @@ TEST_F(FeedWorkerTest, OneByteMessagesAreAnsweredAndNotDecodedOthersAreDecodedNo
 
 TEST_F(FeedWorkerTest, ACloseFrameIsReportedOnceAndTheWorkerReconnectsAfterThePauseKeepingTheRows)
 {
-    std::atomic<int> sessions{0};
-    std::atomic<Clock::rep> closed_at{0}, reconnected_at{0};
+    std::atomic<int> sessions{ 0 };
+    std::atomic<Clock::rep> closed_at{ 0 }, reconnected_at{ 0 };
     MeterServer& server = Serve([&](MeterSession& session) {
         if (++sessions == 1)
         {
@@ -246,10 +247,11 @@ TEST_F(FeedWorkerTest, ACloseFrameIsReportedOnceAndTheWorkerReconnectsAfterThePa
 
 TEST_F(FeedWorkerTest, AMalformedCombatantDropsTheConnectionAndKeepsThePreviousRows)
 {
-    std::atomic<bool> dropped{false};
+    std::atomic<bool> dropped{ false };
     MeterServer& server = Serve([&](MeterSession& session) {
         session.SendText(Broadcast("Before", "A", "10"));
-        session.SendText(R"({"type":"broadcast","msgtype":"CombatData","msg":{"Encounter":{"CurrentZoneName":"After"},"Combatant":{"x":"oops"}}})");
+        session.SendText(
+            R"({"type":"broadcast","msgtype":"CombatData","msg":{"Encounter":{"CurrentZoneName":"After"},"Combatant":{"x":"oops"}}})");
         try
         {
             session.Read();
@@ -274,7 +276,7 @@ struct RefusalCase
 {
     const char* what;
     std::function<void(MeterSession&)> send;
-    int close_code;   // 0: the connection goes on and a keep-alive is answered
+    int close_code;  // 0: the connection goes on and a keep-alive is answered
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* out)
@@ -288,8 +290,8 @@ class FeedWorkerRefusalTest : public FeedWorkerTest, public testing::WithParamIn
 
 TEST_P(FeedWorkerRefusalTest, EndsTheAttemptWithTheCloseCodeOrGoesOn)
 {
-    std::atomic<int> code{-1};
-    std::atomic<bool> done{false};
+    std::atomic<int> code{ -1 };
+    std::atomic<bool> done{ false };
     MeterServer& server = Serve([&](MeterSession& session) {
         try
         {
@@ -313,12 +315,14 @@ TEST_P(FeedWorkerRefusalTest, EndsTheAttemptWithTheCloseCodeOrGoesOn)
         EXPECT_TRUE(errors_.Lines().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Messages, FeedWorkerRefusalTest, testing::Values(
-    RefusalCase{ "InvalidUtf8Text", [](MeterSession& s) { s.SendText("\xff\xfe{}"); }, 1007 },
-    RefusalCase{ "InvalidUtf8AsBinaryIsDecoded", [](MeterSession& s) { s.SendBinary("\xff\xfe{}"); }, 0 },
-    RefusalCase{ "ExactlySixteenMiB", [](MeterSession& s) { s.SendText(std::string(16u << 20, ' ')); }, 0 },
-    RefusalCase{ "OverSixteenMiB", [](MeterSession& s) { s.SendText(std::string((16u << 20) + 1, ' ')); }, 1009 }
-), [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Messages, FeedWorkerRefusalTest,
+    testing::Values(
+        RefusalCase{ "InvalidUtf8Text", [](MeterSession& s) { s.SendText("\xff\xfe{}"); }, 1007 },
+        RefusalCase{ "InvalidUtf8AsBinaryIsDecoded", [](MeterSession& s) { s.SendBinary("\xff\xfe{}"); }, 0 },
+        RefusalCase{ "ExactlySixteenMiB", [](MeterSession& s) { s.SendText(std::string(16u << 20, ' ')); }, 0 },
+        RefusalCase{ "OverSixteenMiB", [](MeterSession& s) { s.SendText(std::string((16u << 20) + 1, ' ')); }, 1009 }),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.what); });
 
 // A server that begins the closing of the connection, or commits an error that makes the worker
 // fail it, and then holds the TCP connection open without a word.
@@ -348,8 +352,8 @@ TEST_P(FeedWorkerUnfinishedCloseTest, EndsTheAttemptAfterAboutASecondReportsItAn
     // The second session may begin its script after this body has ended.
     struct Sessions
     {
-        std::atomic<int>        count{0};
-        std::atomic<Clock::rep> sent_at{0};
+        std::atomic<int> count{ 0 };
+        std::atomic<Clock::rep> sent_at{ 0 };
     };
     const auto sessions = std::make_shared<Sessions>();
     const UnfinishedCloseCase& how = GetParam();
@@ -372,7 +376,7 @@ TEST_P(FeedWorkerUnfinishedCloseTest, EndsTheAttemptAfterAboutASecondReportsItAn
 
 TEST_P(FeedWorkerUnfinishedCloseTest, StopsWhileWaitingForTheServerToClose)
 {
-    std::atomic<bool> sent{false};
+    std::atomic<bool> sent{ false };
     MeterServer& server = Serve([&](MeterSession& session) {
         GetParam().send(session);
         sent = true;
@@ -387,7 +391,9 @@ TEST_P(FeedWorkerUnfinishedCloseTest, StopsWhileWaitingForTheServerToClose)
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, FeedWorkerUnfinishedCloseTest, testing::ValuesIn(UnfinishedCloses),
-    [](const testing::TestParamInfo<UnfinishedCloseCase>& info) { return std::string(info.param.what); });
+                         [](const testing::TestParamInfo<UnfinishedCloseCase>& info) {
+    return std::string(info.param.what);
+});
 
 TEST_F(FeedWorkerTest, ARefusedConnectionIsReportedAndRetriedAfterThePause)
 {
@@ -398,10 +404,12 @@ TEST_F(FeedWorkerTest, ARefusedConnectionIsReportedAndRetriedAfterThePause)
     ASSERT_TRUE(WaitUntil([&] { return !errors_.Lines().empty(); }, 2s));
     const auto refused_at = Clock::now();
     refusing.Release();
-    MeterServer& server = Serve([](MeterSession& session) {
+    MeterServer& server = Serve(
+        [](MeterSession& session) {
         session.SendText(Broadcast("Late", "A", "1"));
         session.StaySilent();
-    }, true, port);
+        },
+        true, port);
     ASSERT_TRUE(TableZoneIs("Late", 50s));
     EXPECT_GE(Clock::now() - refused_at, ShortRetryPause - 100ms);
     EXPECT_EQ(server.Connections(), 1);
@@ -417,7 +425,7 @@ TEST_F(FeedWorkerTest, AChangedPortIsUsedFromTheNextAttemptOn)
         session.SendText(Broadcast("Second", "B", "2"));
         session.StaySilent();
     });
-    std::atomic<bool> port_changed{false};
+    std::atomic<bool> port_changed{ false };
     MeterServer& first = Serve([&](MeterSession& session) {
         session.SendText(Broadcast("First", "A", "1"));
         // While this connection is open the new port has no effect on it.
@@ -562,4 +570,4 @@ TEST_F(FeedWorkerTest, StopsWhileDecodingAFastStreamAndRestartsCleanly)
     }
     EXPECT_TRUE(errors_.Lines().empty());
 }
-} // namespace
+}  // namespace

@@ -51,8 +51,8 @@ TEST_F(HostileMessage, NestingOfAHundredThousandLevelsEndsTheConnectionWithNothi
             text += "{\"a\":";
         return text + "1" + std::string(depth, '}');
     }();
-    for (const std::string& message : { arrays, Broadcast(Party, "\"deep\":" + arrays + ","),
-                                        Broadcast(objects), std::string(depth, '[') })
+    for (const std::string& message :
+         { arrays, Broadcast(Party, "\"deep\":" + arrays + ","), Broadcast(objects), std::string(depth, '[') })
     {
         EXPECT_THROW(DecodeCombatMessage(message), std::exception);
         const TableSnapshot table = ReadTable();
@@ -72,7 +72,8 @@ TEST_F(HostileMessage, SixteenMebibytesOfValidJsonAreDecoded)
     std::string many_members = "{";
     for (size_t i = 0; many_members.size() < 16 * MiB - 256; ++i)
         many_members += "\"m" + std::to_string(i) + "\":[1,2.5,\"z\",null],";
-    many_members += R"("type":"broadcast","msgtype":"CombatData","msg":{"Encounter":{"CurrentZoneName":"Arena"},"Combatant":{}}})";
+    many_members +=
+        R"("type":"broadcast","msgtype":"CombatData","msg":{"Encounter":{"CurrentZoneName":"Arena"},"Combatant":{}}})";
     ASSERT_LE(many_members.size(), 16 * MiB);
     DecodeCombatMessage(many_members);
     EXPECT_TRUE(ReadTable().rows.empty());
@@ -101,8 +102,10 @@ TEST_F(HostileMessage, MebibyteNamesAndZoneArriveWhole)
     std::string name, expected;  // as sent, and as read
     while (name.size() < MiB)
     {
-        name += "\xea\xb0\x80" "A\\\"";  // a Hangul syllable, a letter and an escaped quote
-        expected += "\xea\xb0\x80" "A\"";
+        name += "\xea\xb0\x80"
+                "A\\\"";  // a Hangul syllable, a letter and an escaped quote
+        expected += "\xea\xb0\x80"
+                    "A\"";
     }
     std::string message = Broadcast(R"({"a":{"name":")" + name + R"(","encdps":"5"}})");
     message.replace(message.find("\"Arena\""), 7, "\"" + name + "\"");
@@ -116,12 +119,12 @@ TEST_F(HostileMessage, MebibyteNamesAndZoneArriveWhole)
 TEST_F(HostileMessage, NonFiniteValuesAreSortedAfterOrBeforeTheNumbersAndNothingIsLost)
 {
     // Texts as the server may send them, and the largest JSON number a double holds.
-    const std::vector<std::string> values = { "\"12\"", "\"inf\"", "\"-inf\"", "\"nan\"", "\"-nan\"", "\"1e999\"",
-                                              "\"-1e999\"", "\"infinity\"", "\"NaN(123)\"", "1e308" };
+    const std::vector<std::string> values = { "\"12\"",    "\"inf\"",    "\"-inf\"",     "\"nan\"",      "\"-nan\"",
+                                              "\"1e999\"", "\"-1e999\"", "\"infinity\"", "\"NaN(123)\"", "1e308" };
     std::string combatants = "{";
     for (size_t i = 0; i < values.size(); ++i)
-        combatants += (i ? ",\"" : "\"") + std::string(1, static_cast<char>('a' + i)) +
-                      "\":{\"name\":\"n" + std::to_string(i) + "\",\"encdps\":" + values[i] + "}";
+        combatants += (i ? ",\"" : "\"") + std::string(1, static_cast<char>('a' + i)) + "\":{\"name\":\"n" +
+                      std::to_string(i) + "\",\"encdps\":" + values[i] + "}";
     DecodeCombatMessage(Broadcast(combatants + "}"));
 
     const TableSnapshot table = ReadTable();
@@ -159,4 +162,4 @@ TEST_F(HostileMessage, AMebibyteOfCommentsChangesNothing)
         ExpectParty(ReadTable());
     }
 }
-} // namespace
+}  // namespace

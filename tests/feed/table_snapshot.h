@@ -10,9 +10,9 @@
 
 struct TableSnapshot
 {
-    std::string           zone;
+    std::string zone;
     std::vector<MeterRow> rows;
-    float                 maximum = 0.0f;
+    float maximum = 0.0f;
 };
 
 inline TableSnapshot ReadTable()

@@ -38,8 +38,8 @@ TEST(AtlasAfterUnload, HostRebuildsItsAtlasFromTheSameFontsAfterTheModuleIsUnloa
 {
     struct Case
     {
-        const char*         name;
-        bool                host_font_first;
+        const char* name;
+        bool host_font_first;
         std::vector<PlacedFile> files;
     };
     std::vector<Case> cases = {
@@ -50,7 +50,8 @@ TEST(AtlasAfterUnload, HostRebuildsItsAtlasFromTheSameFontsAfterTheModuleIsUnloa
 #if !defined(_WIN32)
     // The stand-in Fonts directory beside the executable: a collection plays gulim.ttc (symbols and
     // the Korean set), any TrueType font ArialUni.ttf (the Japanese set).
-    cases.push_back({ "symbols, Japanese and Korean from the fonts directory", false,
+    cases.push_back({ "symbols, Japanese and Korean from the fonts directory",
+                      false,
                       { { "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "Fonts/gulim.ttc" },
                         { "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "Fonts/ArialUni.ttf" } } });
 #endif
@@ -59,8 +60,8 @@ TEST(AtlasAfterUnload, HostRebuildsItsAtlasFromTheSameFontsAfterTheModuleIsUnloa
         SCOPED_TRACE(c.name);
         HostDirectory dir;
         dir.Place(c.files);
-        std::vector<std::string> steps = { "init", "frames=3", "fonts", "rebuild-atlas", "uninit", "unload",
-                                           "rebuild-atlas", "fonts", "host-frames=3" };
+        std::vector<std::string> steps = { "init",   "frames=3",      "fonts", "rebuild-atlas", "uninit",
+                                           "unload", "rebuild-atlas", "fonts", "host-frames=3" };
         if (c.host_font_first)
             steps.insert(steps.begin(), "host-font");
         const HostRun run = dir.Run(steps);
@@ -91,4 +92,4 @@ TEST(AtlasAfterUnload, HostRebuildsItsAtlasFromTheSameFontsAfterTheModuleIsUnloa
         }
     }
 }
-} // namespace
+}  // namespace

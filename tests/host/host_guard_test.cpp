@@ -75,7 +75,7 @@ private:
 
 const float NaN = std::numeric_limits<float>::quiet_NaN();
 const float Infinity = std::numeric_limits<float>::infinity();
-} // namespace
+}  // namespace
 
 TEST_F(HostContextCheckTest, AcceptsAContextOfThisBuildFreshOrRunning)
 {
@@ -126,8 +126,9 @@ TEST_F(HostContextCheckTest, RefusesTheFirstFieldOutOfItsRange)
     };
     // Where this build's Style lies beyond the bytes every release's context has, the probe reads IO only.
     ContextCopy layout(context_);
-    const bool style_read = reinterpret_cast<const char*>(&layout.style() + 1) - reinterpret_cast<const char*>(layout.get()) <=
-                            HostContextReadableBytes;
+    const bool style_read =
+        reinterpret_cast<const char*>(&layout.style() + 1) - reinterpret_cast<const char*>(layout.get()) <=
+        HostContextReadableBytes;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.field);
@@ -187,8 +188,8 @@ TEST(HostGuard, AModuleInAMisfitHostWritesOneLineAndDoesNothingElse)
     struct Case
     {
         const char* name;
-        bool        settings_file;
-        bool        earlier_log;  // a qumo.log of many lines already there
+        bool settings_file;
+        bool earlier_log;  // a qumo.log of many lines already there
     };
     for (const Case& c : { Case{ "with mod.json", true, true }, Case{ "without mod.json", false, false } })
     {
@@ -204,19 +205,22 @@ TEST(HostGuard, AModuleInAMisfitHostWritesOneLineAndDoesNothingElse)
             std::filesystem::copy_file(nanum, directory.file("NanumBarunGothic.ttf"));
 
         // The pause lets a worker, had one been started, report its refused connection.
-        const HostRun run = directory.Run({ "misfit", "init", "frames=3", "fonts", "dump", "sleep=300", "uninit", "unload" });
+        const HostRun run =
+            directory.Run({ "misfit", "init", "frames=3", "fonts", "dump", "sleep=300", "uninit", "unload" });
         EXPECT_EQ(run.exit_code, 0) << run.err;
         const std::vector<std::string> fonts = LinesStartingWith(run.out, "font ");
         ASSERT_EQ(fonts.size(), 1u) << run.out;  // the host's own default font only
         EXPECT_EQ(fonts[0].rfind("font 0 ", 0), 0u) << fonts[0];
         EXPECT_EQ(run.out, "misfit\nModInit 0\nModRender 0\n" + fonts[0] + "\nwindow none\nModUnInit 0\nunloaded\n");
-        const std::string line = std::string("QUMO ") + QUMO_VERSION + " is built for Dear ImGui " + ImGuiBuildDescription() +
-                                 ", and the host's Dear ImGui context does not match it (IO.MouseDragThreshold): QUMO stays inactive";
+        const std::string line =
+            std::string("QUMO ") + QUMO_VERSION + " is built for Dear ImGui " + ImGuiBuildDescription() +
+            ", and the host's Dear ImGui context does not match it (IO.MouseDragThreshold): QUMO stays inactive";
         EXPECT_EQ(run.err, line + "\n");
         // The same line with the date is all that qumo.log holds, whatever it held before.
         const std::string log = ReadFile(directory.file("qumo.log"));
         ASSERT_GE(log.size(), 20u) << log;
-        EXPECT_TRUE(std::regex_match(log.substr(0, 20), std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} ")))
+        EXPECT_TRUE(
+            std::regex_match(log.substr(0, 20), std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} ")))
             << log;
         EXPECT_EQ(log.substr(20), TextFileBytes(line + "\n"));
         EXPECT_FALSE(std::filesystem::exists(directory.file("qumo.log.tmp")));

@@ -1,8 +1,8 @@
 // Font set-up with real font files from Debian's packages placed as the candidates: through the
 // test host (its Fonts directory plays the Windows fonts directory), and in-process for what
 // the atlas holds once built.
-#include "harness_compat/context_setup.h"
 #include "harness_compat/context_internals.h"
+#include "harness_compat/context_setup.h"
 #include "host/overlay_fonts.h"
 #include "support/host_process.h"
 
@@ -36,7 +36,8 @@ std::string KoreanRanges()
         return NoRanges;
     char last[8];
     std::snprintf(last, sizeof(last), "%04X", HostKoreanRangeEnd());
-    return std::string("ranges=0020-00FF,3131-3163,AC00-") + last + (HostKoreanSetHasReplacementCharacter() ? ",FFFD-FFFD" : "");
+    return std::string("ranges=0020-00FF,3131-3163,AC00-") + last +
+           (HostKoreanSetHasReplacementCharacter() ? ",FFFD-FFFD" : "");
 }
 const std::string Korean = KoreanRanges();
 
@@ -50,22 +51,28 @@ TEST(OverlayFonts, CandidatesAreAddedInOrderAsTheyExist)
 {
     struct Case
     {
-        const char*              name;
-        std::vector<PlacedFile>  files;
+        const char* name;
+        std::vector<PlacedFile> files;
         std::vector<std::string> fonts;
     };
-    const std::string japanese_start = "font 2 ArialUni.ttf size=15 merge=0 into=1 " +
-                                       (HostHasGlyphRangeSets() ? "ranges=0020-00FF,3000-30FF,31F0-31FF,FF00-FFEF" : NoRanges);
+    const std::string japanese_start =
+        "font 2 ArialUni.ttf size=15 merge=0 into=1 " +
+        (HostHasGlyphRangeSets() ? "ranges=0020-00FF,3000-30FF,31F0-31FF,FF00-FFEF" : NoRanges);
     const Case cases[] = {
         { "none", {}, { Default } },
-        { "gulim only", { { Collection, "Fonts/gulim.ttc" } },
-          { Default, "font 1 gulim.ttc size=13 merge=1 into=0 ranges=25A0-25FF", "font 2 gulim.ttc size=13 merge=1 into=0 " + Korean } },
-        { "gulim and ArialUni", { { Collection, "Fonts/gulim.ttc" }, { AnyTrueType, "Fonts/ArialUni.ttf" } },
+        { "gulim only",
+          { { Collection, "Fonts/gulim.ttc" } },
+          { Default, "font 1 gulim.ttc size=13 merge=1 into=0 ranges=25A0-25FF",
+            "font 2 gulim.ttc size=13 merge=1 into=0 " + Korean } },
+        { "gulim and ArialUni",
+          { { Collection, "Fonts/gulim.ttc" }, { AnyTrueType, "Fonts/ArialUni.ttf" } },
           { Default, "font 1 gulim.ttc size=13 merge=1 into=0 ranges=25A0-25FF", japanese_start,
             "font 3 gulim.ttc size=13 merge=1 into=1 " + Korean } },
-        { "Nanum in both directories", { { Nanum, "Fonts/NanumBarunGothic.ttf" }, { OtherNanum, "NanumBarunGothic.ttf" } },
+        { "Nanum in both directories",
+          { { Nanum, "Fonts/NanumBarunGothic.ttf" }, { OtherNanum, "NanumBarunGothic.ttf" } },
           { Default, NanumMergedIntoTheDefault + Korean + " bytes=" + std::to_string(fs::file_size(Nanum)) } },
-        { "Nanum in the executable directory only", { { OtherNanum, "NanumBarunGothic.ttf" } },
+        { "Nanum in the executable directory only",
+          { { OtherNanum, "NanumBarunGothic.ttf" } },
           { Default, NanumMergedIntoTheDefault + Korean + " bytes=" + std::to_string(fs::file_size(OtherNanum)) } },
         // An existing Korean candidate that is no font adds nothing, and the next one is not tried.
         { "gulim that is no font", { { AnyTrueType, "unused" } }, { Default } },
@@ -95,7 +102,8 @@ TEST(OverlayFonts, CandidatesAreAddedInOrderAsTheyExist)
 
 TEST(OverlayFonts, AddsWithoutBuildingAndTheKoreanGlyphsReachTheBaseFont)
 {
-    const fs::path root = fs::temp_directory_path() / ("qumo-fonts-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const fs::path root =
+        fs::temp_directory_path() / ("qumo-fonts-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::create_directories(root / "Fonts");
     fs::copy_file(Collection, root / "Fonts" / "gulim.ttc", fs::copy_options::overwrite_existing);
 
@@ -118,4 +126,4 @@ TEST(OverlayFonts, AddsWithoutBuildingAndTheKoreanGlyphsReachTheBaseFont)
     HostDestroyImGuiContext(context);
     fs::remove_all(root);
 }
-} // namespace
+}  // namespace

@@ -20,7 +20,8 @@ const fs::path Nanum = "Z:/usr/share/fonts/truetype/nanum/NanumBarunGothic.ttf";
 const fs::path OtherNanum = "Z:/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
 
 // The built-in font, then the Korean set merged into it from the file that was found.
-const std::string Default = std::string("font 0 ") + HostDefaultFontName() + " size=13 merge=0 into=0 ranges=0020-00FF bytes=";
+const std::string Default =
+    std::string("font 0 ") + HostDefaultFontName() + " size=13 merge=0 into=0 ranges=0020-00FF bytes=";
 // Nanum merged into the default font at 15 pixels, with the library's Korean set as this release
 // has it: the syllables end at U+D79D or U+D7A3, and later releases add U+FFFD. Where the library
 // has no range sets, the font gets none (listed with the default set).
@@ -73,7 +74,7 @@ void ExpectFonts(const HostDirectory& directory, const std::vector<std::string>&
     for (size_t i = 0; i < lines.size(); ++i)
         EXPECT_EQ(lines[i].compare(0, expected[i].size(), expected[i]), 0) << lines[i] << "\nexpected " << expected[i];
 }
-} // namespace
+}  // namespace
 
 TEST(WindowsFonts, NanumInTheWindowsFontsDirectoryIsMergedIntoTheBaseFont)
 {

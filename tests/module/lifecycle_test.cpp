@@ -19,8 +19,11 @@ namespace
 {
 const char* const FullCycle[] = { "init", "frames=2", "uninit", "unload" };
 // The 32-line defaults file; on Windows its lines end in CR LF, as text mode writes them.
-std::string DefaultsFile() { return TextFileBytes(ReadFile(std::filesystem::path(QUMO_FIXTURES_DIR) / "mod_default.json")); }
+std::string DefaultsFile()
+{
+    return TextFileBytes(ReadFile(std::filesystem::path(QUMO_FIXTURES_DIR) / "mod_default.json"));
 }
+}  // namespace
 
 TEST(ModuleLifecycle, WithoutSettingsFileShutdownWritesTheDefaults)
 {
@@ -48,7 +51,8 @@ TEST(ModuleLifecycle, CustomColourAndNameSurviveARoundTrip)
 {
     HostDirectory directory;
     WriteFile(directory.file("mod.json"),  // LF line ends and comments, as an editor may leave them
-              "// edited by hand\n{\"opacity\": 70, /* percent */ \"show_name\": false, \"column_max\": 9, \"websocket_port\": \"10777\",\n"
+              "// edited by hand\n{\"opacity\": 70, /* percent */ \"show_name\": false, \"column_max\": 9, "
+              "\"websocket_port\": \"10777\",\n"
               " \"color_map\": {\"Pld\": \"010203\", \"\xEB\xB9\x9B\xEB\x82\x98\": \"a0b0c0\"}}\n");
     directory.Run({ std::begin(FullCycle), std::end(FullCycle) });
     const std::string saved = ReadFile(directory.file("mod.json"));
@@ -69,7 +73,8 @@ TEST(ModuleLifecycle, FailedSaveLeavesTheOldFileAndStillReturnsZero)
     // A read-only mod.json is not saved (where no temporary file can be made, it would be written
     // in place instead).
     namespace fs = std::filesystem;
-    fs::permissions(directory.file("mod.json"), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+    fs::permissions(directory.file("mod.json"),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     const HostRun run = directory.Run({ std::begin(FullCycle), std::end(FullCycle) });
     fs::permissions(directory.file("mod.json"), fs::perms::owner_write, fs::perm_options::add);

@@ -34,12 +34,16 @@ TEST(Platform, NarrowPathUsesTheFileApiCodePageWithoutBestFit)
     const UINT code_page = AreFileApisANSI() ? GetACP() : GetOEMCP();
     if (code_page != 1252 && code_page != 437)
         GTEST_SKIP() << "the cases are written for code pages 1252 and 437, not " << code_page;
-    struct Case { const wchar_t* wide; const char* narrow; };
+    struct Case
+    {
+        const wchar_t* wide;
+        const char* narrow;
+    };
     const Case cases[] = {
         { L"C:\\windows\\Fonts\\gulim.ttc", "C:\\windows\\Fonts\\gulim.ttc" },
-        { L"C:\\x\\\u221E.ttf", "C:\\x\\?.ttf" },          // best fit would give '8'
-        { L"C:\\\u0100\\font.ttf", "C:\\?\\font.ttf" },    // best fit would give 'A'
-        { L"C:\\\uD55C\\font.ttf", "C:\\?\\font.ttf" },    // Korean: in neither code page
+        { L"C:\\x\\\u221E.ttf", "C:\\x\\?.ttf" },        // best fit would give '8'
+        { L"C:\\\u0100\\font.ttf", "C:\\?\\font.ttf" },  // best fit would give 'A'
+        { L"C:\\\uD55C\\font.ttf", "C:\\?\\font.ttf" },  // Korean: in neither code page
         { L"", "" },
     };
     for (const Case& c : cases)

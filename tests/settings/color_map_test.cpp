@@ -1,6 +1,6 @@
 // Colour texts in both directions, and the built-in colours.
-#include "state/module_state.h"
 #include "settings/color_map.h"
+#include "state/module_state.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,12 @@
 
 TEST(ColorFromHex, DecodesTheFirstThreeBytesWithOpaqueAlpha)
 {
-    struct Case { const char* text; int red, green, blue; const char* saved; };
+    struct Case
+    {
+        const char* text;
+        int red, green, blue;
+        const char* saved;
+    };
     const Case cases[] = {
         { "7B9AA2", 123, 154, 162, "7B9AA2" },
         { "7b9aa2", 123, 154, 162, "7B9AA2" },  // lowercase is saved back in uppercase
@@ -58,7 +63,7 @@ TEST(AddDefaultColors, FillsTwentyFourEntriesInKeyOrder)
         keys.push_back(entry.first);
     const std::vector<std::string> expected = {
         "Acn", "Arc", "Ast", "Blm", "Brd", "Cnj", "Drg", "Drk", "Gld", "Limit Break", "Lnc", "Mch",
-        "Mnk", "Mrd", "Nin", "Pgl", "Pld", "Rog", "Sch", "Smn", "Thm", "War", "Whm", "YOU",
+        "Mnk", "Mrd", "Nin", "Pgl", "Pld", "Rog", "Sch", "Smn", "Thm", "War",         "Whm", "YOU",
     };
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(ColorToHex(ColorMap.at("Limit Break")), "FFBB00");

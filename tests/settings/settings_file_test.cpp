@@ -1,8 +1,8 @@
 // Reading and writing mod.json: conversions, the order in which values are applied, the layout.
-#include "state/module_state.h"
 #include "settings/color_map.h"
 #include "settings/refusal_log.h"
 #include "settings/settings_file.h"
+#include "state/module_state.h"
 #include "support/host_process.h"
 #include "support/module_state_reset.h"
 
@@ -28,7 +28,9 @@ class SettingsFile : public ::testing::Test
 protected:
     void SetUp() override
     {
-        directory_ = fs::temp_directory_path() / ("qumo-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        directory_ = fs::temp_directory_path() /
+                     ("qumo-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(directory_);
         fs::create_directories(directory_);
         ResetSettingsToDefaults();
@@ -59,30 +61,49 @@ protected:
 
     fs::path directory_;
 };
-} // namespace
+}  // namespace
 
 TEST_F(SettingsFile, AppliesValuesInOrderUntilTheFirstError)
 {
     struct Case
     {
         const char* file;
-        int opacity; bool show_name; int column_max; const char* port;
+        int opacity;
+        bool show_name;
+        int column_max;
+        const char* port;
         std::vector<std::pair<const char*, const char*>> colors;  // key, expected colour text
     };
     const Case cases[] = {
         // every member, with comments
         { "// saved by hand\n{\"opacity\": 40, /* half */ \"show_name\": false, \"column_max\": 9,"
           " \"websocket_port\": \"10600\", \"color_map\": {\"Pld\": \"010203\", \"Kupo\": \"abcdef\"}}",
-          40, false, 9, "10600", { { "Pld", "010203" }, { "Kupo", "ABCDEF" }, { "War", "A91A16" } } },
+          40,
+          false,
+          9,
+          "10600",
+          { { "Pld", "010203" }, { "Kupo", "ABCDEF" }, { "War", "A91A16" } } },
         // the very first conversion fails: nothing at all is applied
         { R"({"opacity": "50", "show_name": false, "color_map": {"Pld": "000000"}})",
-          100, true, 3, "10501", { { "Pld", "7B9AA2" } } },
+          100,
+          true,
+          3,
+          "10501",
+          { { "Pld", "7B9AA2" } } },
         // a port that is a number: the three values before it stay, no colour is applied
         { R"({"opacity": 10, "show_name": false, "column_max": 9, "websocket_port": 10502, "color_map": {"Pld": "000000"}})",
-          10, false, 9, "10501", { { "Pld", "7B9AA2" } } },
+          10,
+          false,
+          9,
+          "10501",
+          { { "Pld", "7B9AA2" } } },
         // colours in name order: Acn applies, Arc stops the load, Ast is never reached
         { R"({"color_map": {"Ast": "0000FF", "Arc": "#00FF00", "Acn": "00FF00"}})",
-          100, true, 3, "10501", { { "Acn", "00FF00" }, { "Arc", "ADC551" }, { "Ast", "B1561C" } } },
+          100,
+          true,
+          3,
+          "10501",
+          { { "Acn", "00FF00" }, { "Arc", "ADC551" }, { "Ast", "B1561C" } } },
         // numbers converted as integers and booleans
         { R"({"opacity": 55.9, "show_name": 0})", 55, false, 3, "10501", {} },
         { R"({"opacity": true})", 1, true, 3, "10501", {} },
@@ -90,7 +111,12 @@ TEST_F(SettingsFile, AppliesValuesInOrderUntilTheFirstError)
         { R"({"opacity": 3000000000, "show_name": false})", 100, true, 3, "10501", {} },
         { R"({"opacity": 20, "show_name": "false", "column_max": 9})", 20, true, 3, "10501", {} },
         // colour values read as text: a number by its digits, null as black
-        { R"({"color_map": {"A": 123456, "B": null}})", 100, true, 3, "10501", { { "A", "123456" }, { "B", "000000" } } },
+        { R"({"color_map": {"A": 123456, "B": null}})",
+          100,
+          true,
+          3,
+          "10501",
+          { { "A", "123456" }, { "B", "000000" } } },
         // an array adds its elements under their index
         { R"({"color_map": ["FF0000", "00FF00"]})", 100, true, 3, "10501", { { "0", "FF0000" }, { "1", "00FF00" } } },
         // a colour map that is no container adds nothing
@@ -114,7 +140,11 @@ TEST_F(SettingsFile, AppliesValuesInOrderUntilTheFirstError)
         { "\xEF\xBB\xBF{\"opacity\": 70}", 70, true, 3, "10501", {} },
         // the port: at most 49 bytes are kept
         { R"({"websocket_port": "123456789012345678901234567890123456789012345678901234567890"})",
-          100, true, 3, "1234567890123456789012345678901234567890123456789", {} },
+          100,
+          true,
+          3,
+          "1234567890123456789012345678901234567890123456789",
+          {} },
         { R"({"websocket_port": ""})", 100, true, 3, "", {} },
     };
     for (const Case& c : cases)
@@ -155,17 +185,16 @@ TEST_F(SettingsFile, RendersEscapesAndNonAsciiNamesAsWritten)
     column_max = 0;
     opacity = -5;
     show_name = false;
-    EXPECT_EQ(SettingsText(),
-              "{\n"
-              "   \"color_map\" : {\n"
-              "      \"q\\\"b\\\\s\\b\\f\\n\\r\\t\\u0001\\u001F/\x7f\" : \"000000\",\n"
-              "      \"\xEB\xB9\x9B\xEB\x82\x98\" : \"0A0B0C\"\n"
-              "   },\n"
-              "   \"column_max\" : 0,\n"
-              "   \"opacity\" : -5,\n"
-              "   \"show_name\" : false,\n"
-              "   \"websocket_port\" : \"\"\n"
-              "}\n");
+    EXPECT_EQ(SettingsText(), "{\n"
+                              "   \"color_map\" : {\n"
+                              "      \"q\\\"b\\\\s\\b\\f\\n\\r\\t\\u0001\\u001F/\x7f\" : \"000000\",\n"
+                              "      \"\xEB\xB9\x9B\xEB\x82\x98\" : \"0A0B0C\"\n"
+                              "   },\n"
+                              "   \"column_max\" : 0,\n"
+                              "   \"opacity\" : -5,\n"
+                              "   \"show_name\" : false,\n"
+                              "   \"websocket_port\" : \"\"\n"
+                              "}\n");
 }
 
 TEST_F(SettingsFile, RoundTripKeepsNamesColoursAndPortButDropsUnknownMembersAndComments)
@@ -214,7 +243,8 @@ TEST_F(SettingsFile, AReadOnlyModJsonIsLeftUntouched)
 {
     const std::string old_text = "{\"opacity\": 12}\n";
     WriteFile(File(), old_text);
-    fs::permissions(File(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove);
+    fs::permissions(File(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
     opacity = 99;
     SaveSettingsTo(File());
     EXPECT_EQ(ReadFile(File()), old_text);
@@ -243,8 +273,8 @@ TEST_F(SettingsFile, WhereNoTemporaryFileCanBeMadeModJsonIsWrittenInPlace)
     // runs in a child process that has become the unprivileged user "nobody".
     WriteFile(File(), "{\"opacity\": 12}\n");
     fs::permissions(File(), fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec & ~fs::perms::others_exec);
-    fs::permissions(directory_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
-                                    fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(directory_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     if (geteuid() != 0)
         SaveSettingsTo(File());
     else
@@ -276,8 +306,8 @@ TEST_F(SettingsFile, ASaveThroughALinkReplacesItsTargetAndKeepsTheLink)
     struct Case
     {
         const char* what;
-        const char* link_text;   // what mod.json links to, from the directory it is in
-        const char* second_link; // when set, link_text names this link, which links to the file
+        const char* link_text;    // what mod.json links to, from the directory it is in
+        const char* second_link;  // when set, link_text names this link, which links to the file
         bool target_exists;
     };
     const fs::path shared = directory_ / "shared";
@@ -375,7 +405,8 @@ TEST_F(SettingsFile, AMebibyteOfCommentsChangesNothing)
     for (const std::string& comments : { inline_comments, line_comments })
     {
         ResetSettingsToDefaults();
-        Load(comments + "{\"opacity\": 41" + comments + ", \"color_map\": {\"Me\": \"123456\"" + comments + "}}" + comments);
+        Load(comments + "{\"opacity\": 41" + comments + ", \"color_map\": {\"Me\": \"123456\"" + comments + "}}" +
+             comments);
         EXPECT_EQ(opacity, 41);
         EXPECT_EQ(Hex("Me"), "123456");
     }
@@ -384,7 +415,8 @@ TEST_F(SettingsFile, AMebibyteOfCommentsChangesNothing)
 // qumo.log: one line with the date, replacing what was there; an unwritable place leaves it be.
 TEST(RefusalLog, HoldsTheLastLineWithItsDateAndNothingElse)
 {
-    const fs::path directory = fs::temp_directory_path() / ("qumo-refusal-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const fs::path directory = fs::temp_directory_path() /
+                               ("qumo-refusal-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::remove_all(directory);
     fs::create_directories(directory);
     const fs::path file = directory / "qumo.log";

@@ -17,7 +17,8 @@ std::vector<std::string> Words(const std::string& line)
 
 HostBox BoxFrom(const std::vector<std::string>& words, size_t first)
 {
-    return { std::stof(words[first]), std::stof(words[first + 1]), std::stof(words[first + 2]), std::stof(words[first + 3]) };
+    return { std::stof(words[first]), std::stof(words[first + 1]), std::stof(words[first + 2]),
+             std::stof(words[first + 3]) };
 }
 
 // "window X Y W H COLLAPSED" or "window none".
@@ -47,7 +48,7 @@ void AddFindLine(const std::string& line, std::vector<HostFind>& finds, bool con
     if (!none)
         finds.back().places.push_back(BoxFrom(words, words.size() - 4));
 }
-} // namespace
+}  // namespace
 
 bool HostBox::Contains(const HostBox& inner) const
 {
@@ -105,7 +106,8 @@ HostOutput ReadHostOutput(const std::string& out)
                 output.dumps.back().columns.push_back(std::stof(words[i]));
         }
         else if (!words.empty() && words[0] == "rect" && words.size() >= 6 && !output.dumps.empty())
-            output.dumps.back().quads.push_back({ BoxFrom(words, 1), words[5], words.size() > 6 && words[6] == "glyph" });
+            output.dumps.back().quads.push_back(
+                { BoxFrom(words, 1), words[5], words.size() > 6 && words[6] == "glyph" });
         previous_was_find = is_find;
     }
     return output;

@@ -24,25 +24,25 @@ void PrintTo(const HostBox& box, std::ostream* out);
 // One "rect" line: a quad of the overlay's draw list, its colour as "RRGGBBAA".
 struct HostQuad
 {
-    HostBox     box;
+    HostBox box;
     std::string color;
-    bool        glyph = false;
+    bool glyph = false;
 };
 
 // One "dump" step.
 struct HostDump
 {
-    bool                  window_found = false;
-    HostBox               window;  // title bar included
-    bool                  collapsed = false;
-    std::vector<float>    columns;
+    bool window_found = false;
+    HostBox window;  // title bar included
+    bool collapsed = false;
+    std::vector<float> columns;
     std::vector<HostQuad> quads;
 };
 
 // One "find" step: where the overlay drew the text; no places when it did not.
 struct HostFind
 {
-    std::string          text;
+    std::string text;
     std::vector<HostBox> places;
 };
 

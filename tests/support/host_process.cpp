@@ -59,7 +59,8 @@ std::wstring Wide(const std::string& utf8)
 HANDLE CreateInheritableFile(const fs::path& path)
 {
     SECURITY_ATTRIBUTES attributes = { sizeof(attributes), nullptr, TRUE };
-    return CreateFileW(path.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &attributes, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileW(path.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &attributes, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 // Starts the host with its output in files and its working directory in `directory`; the exit code.
@@ -96,7 +97,7 @@ int RunProcess(const std::wstring& command, const fs::path& directory, const fs:
     CloseHandle(process.hProcess);
     return static_cast<int>(exit_code);
 }
-} // namespace
+}  // namespace
 
 HostRun HostDirectory::RunCommandLine(const std::string& arguments) const
 {

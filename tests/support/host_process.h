@@ -8,9 +8,9 @@
 
 struct HostRun
 {
-    int         exit_code = -1;
-    std::string out;   // one line per step: "ModInit 0", "ModRender 0", ...
-    std::string err;   // what the module wrote to the standard error stream
+    int exit_code = -1;
+    std::string out;  // one line per step: "ModInit 0", "ModRender 0", ...
+    std::string err;  // what the module wrote to the standard error stream
 };
 
 // A file to copy into a host's directory, for example a font as one of the module's candidates;
@@ -18,7 +18,7 @@ struct HostRun
 struct PlacedFile
 {
     std::filesystem::path source;
-    std::string           target;
+    std::string target;
 };
 
 // A fresh, empty directory that holds a copy of the test host executable; its name ends in

@@ -25,17 +25,54 @@ void ExpectSameAsAtof(const std::string& text)
                 << '"' << text << "\" plain_decimals " << plain_decimals << ": " << read << ", atof " << expected;
     }
 }
-} // namespace
+}  // namespace
 
 TEST(CellNumber, ReadsTrickyCellsAsAtofDoes)
 {
     ASSERT_TRUE(DecimalPointIsDot());  // the test program runs in the C locale
     const char* const texts[] = {
-        "1,234", " 12", "\t7", "7 ", "1e3", "1E3", "1e", "1e+", "-0", "+0", "-0.0", "abc", "", "12.5.3",
-        ".", "-", "+", "+-1", ".5", "-.5", "5.", "0012.50", "12abc", "0x1A", "0X1p3", "inf", "-infinity",
-        "nan", "0.1", "0.3", "2.675", "123456789012345", "1234567890123456", "9007199254740993",
-        "99999999999999.9", "0.000000000000001", "1.000000000000001", "1e400", "1e-400",
-        "\xD9\xA1\xD9\xA2", "12\xC2\xA0" "5",
+        "1,234",
+        " 12",
+        "\t7",
+        "7 ",
+        "1e3",
+        "1E3",
+        "1e",
+        "1e+",
+        "-0",
+        "+0",
+        "-0.0",
+        "abc",
+        "",
+        "12.5.3",
+        ".",
+        "-",
+        "+",
+        "+-1",
+        ".5",
+        "-.5",
+        "5.",
+        "0012.50",
+        "12abc",
+        "0x1A",
+        "0X1p3",
+        "inf",
+        "-infinity",
+        "nan",
+        "0.1",
+        "0.3",
+        "2.675",
+        "123456789012345",
+        "1234567890123456",
+        "9007199254740993",
+        "99999999999999.9",
+        "0.000000000000001",
+        "1.000000000000001",
+        "1e400",
+        "1e-400",
+        "\xD9\xA1\xD9\xA2",
+        "12\xC2\xA0"
+        "5",
     };
     for (const char* text : texts)
         ExpectSameAsAtof(text);

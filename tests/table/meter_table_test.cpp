@@ -12,10 +12,17 @@ TEST(MeterTableModel, StartsEmptyAndGetsTheNineDefaultColumns)
     EXPECT_EQ(MeterTable.maximum, 0.0f);
 
     AddDefaultColumns(MeterTable.columns);
-    struct Expected { const char* title; const char* key; int width; int weight; float align_x; };
+    struct Expected
+    {
+        const char* title;
+        const char* key;
+        int width;
+        int weight;
+        float align_x;
+    };
     const Expected expected[] = {
-        { "Job", "Job", 30, 0, 0.5f },     { "Name", "name", 0, 1, 0.0f },      { "DPS", "encdps", 50, 0, 1.0f },
-        { "D%%", "damage%", 40, 0, 1.0f }, { "Damage", "damage", 50, 0, 1.0f }, { "Swing", "swings", 40, 0, 1.0f },
+        { "Job", "Job", 30, 0, 0.5f },     { "Name", "name", 0, 1, 0.0f },        { "DPS", "encdps", 50, 0, 1.0f },
+        { "D%%", "damage%", 40, 0, 1.0f }, { "Damage", "damage", 50, 0, 1.0f },   { "Swing", "swings", 40, 0, 1.0f },
         { "Miss", "misses", 40, 0, 1.0f }, { "D.CRIT", "crithit%", 40, 0, 1.0f }, { "Death", "deaths", 40, 0, 1.0f },
     };
     ASSERT_EQ(MeterTable.columns.size(), std::size(expected));

@@ -2,8 +2,8 @@
 // window shows one bar per combatant in that combatant's colour.
 #include "feed/combat_decoder.h"
 #include "meter_server/encounter.h"
-#include "state/module_state.h"
 #include "settings/color_map.h"
+#include "state/module_state.h"
 #include "table/meter_table.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,8 @@ class SampleServer
 public:
     explicit SampleServer(const fs::path& log) : log_(log)
     {
-        const std::string redirect = "exec \"" + std::string(QUMO_METER_SERVER_PATH) + "\" --port 0 --interval 200 >\"" + log.string() + "\" 2>&1";
+        const std::string redirect = "exec \"" + std::string(QUMO_METER_SERVER_PATH) +
+                                     "\" --port 0 --interval 200 >\"" + log.string() + "\" 2>&1";
         const char* argv[] = { "sh", "-c", redirect.c_str(), nullptr };
         if (posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
             pid_ = -1;
@@ -66,7 +67,7 @@ public:
 
 private:
     fs::path log_;
-    pid_t    pid_ = -1;
+    pid_t pid_ = -1;
 };
 
 struct Picture
@@ -99,7 +100,7 @@ Picture LoadPicture(const fs::path& path)
     stbi_image_free(data);
     return picture;
 }
-} // namespace
+}  // namespace
 
 TEST(DemoScreenshot, ShowsTheBarsOfTheLiveEncounterInTheirColours)
 {

@@ -2,8 +2,8 @@
 // asked for plus the Limit Break row, each with a colour of the built-in list.
 #include "feed/combat_decoder.h"
 #include "meter_server/encounter.h"
-#include "state/module_state.h"
 #include "settings/color_map.h"
+#include "state/module_state.h"
 #include "table/meter_table.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,8 @@ TEST(SampleEncounter, PlaysTheMembersAskedForEachWithAColourAndTheLimitBreak)
         for (const MeterRow& row : MeterTable.rows)
         {
             names.insert(row[1]);
-            EXPECT_TRUE(ColorMap.count(row[1]) || ColorMap.count(row[0])) << row[1] << " (" << row[0] << ") has no colour";
+            EXPECT_TRUE(ColorMap.count(row[1]) || ColorMap.count(row[0]))
+                << row[1] << " (" << row[0] << ") has no colour";
             EXPECT_GT(std::atof(row[2].c_str()), 0.0) << row[1];
         }
         EXPECT_EQ(names.count("Limit Break"), 1u);

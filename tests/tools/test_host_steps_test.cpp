@@ -12,10 +12,12 @@
 TEST(TestHost, HelpListsEveryStepWithItsDescription)
 {
     // The language as the tests and the scripts use it.
-    std::vector<std::string> expected = {
-        "init", "frames=N", "sleep=MS", "until=TEXT", "uninit", "uninit-timed", "unload", "load", "misfit",
-        "host-frames=N", "host-font", "rebuild-atlas", "free-foreign", "dump", "find=TEXT", "click=TEXT", "clickat=X,Y",
-        "slide=TEXT:F", "key=NAME", "type=TEXT", "fonts", "png=FILE" };
+    std::vector<std::string> expected = { "init",         "frames=N",      "sleep=MS",  "until=TEXT",
+                                          "uninit",       "uninit-timed",  "unload",    "load",
+                                          "misfit",       "host-frames=N", "host-font", "rebuild-atlas",
+                                          "free-foreign", "dump",          "find=TEXT", "click=TEXT",
+                                          "clickat=X,Y",  "slide=TEXT:F",  "key=NAME",  "type=TEXT",
+                                          "fonts",        "png=FILE" };
 
     HostDirectory directory;
     const HostRun run = directory.RunWithArguments({ "--help" });
@@ -40,12 +42,12 @@ TEST(TestHost, HelpListsEveryStepWithItsDescription)
 TEST(TestHost, StepsOutsideTheLanguageStopTheRunAsUnknown)
 {
     const std::vector<std::string> unknown = {
-        "bogus",      // no such name
-        "key=Tab",    // a key the host does not press
-        "init=1",     // a bare step given an argument
-        "frames",     // a step that takes an argument, without it
-        "clickat",    // the same, for a name that starts like another step's
-        "--help",     // the option, where a step belongs
+        "bogus",    // no such name
+        "key=Tab",  // a key the host does not press
+        "init=1",   // a bare step given an argument
+        "frames",   // a step that takes an argument, without it
+        "clickat",  // the same, for a name that starts like another step's
+        "--help",   // the option, where a step belongs
     };
     for (const std::string& step : unknown)
     {

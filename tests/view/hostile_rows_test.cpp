@@ -86,4 +86,4 @@ TEST_F(HostileRows, NonFiniteValuesAndMaximaDrawWithoutFailing)
         EXPECT_TRUE(Drew("Last")) << maximum;
     }
 }
-} // namespace
+}  // namespace

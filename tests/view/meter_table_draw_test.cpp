@@ -3,8 +3,8 @@
 #include "overlay_fixture.h"
 
 #include "harness_compat/context_internals.h"
-#include "state/module_state.h"
 #include "settings/color_map.h"
+#include "state/module_state.h"
 #include "support/headless_context.h"
 #include "view/overlay_window.h"
 
@@ -60,7 +60,12 @@ const ImU32 Red = IM_COL32(255, 0, 0, 255), Blue = IM_COL32(0, 0, 255, 255), Bla
 
 TEST_F(MeterTableDrawTest, StretchWidthAndColumnOffsetsFollowColumnMax)
 {
-    struct Case { int32_t column_max; int32_t name_width; std::vector<float> offsets; };
+    struct Case
+    {
+        int32_t column_max;
+        int32_t name_width;
+        std::vector<float> offsets;
+    };
     const Case cases[] = {
         { 3, 212, { 0, 30, 242, 292, 292, 292, 292, 292, 292 } },
         { 9, -38, { 0, 30, -8, 42, 82, 132, 172, 212, 252 } },
@@ -287,4 +292,4 @@ TEST_F(MeterTableDrawTest, ColumnMaxOutsideItsRangeIsHeldInside)
         EXPECT_TRUE(Drew("Job") == (value > 0));
     }
 }
-} // namespace
+}  // namespace

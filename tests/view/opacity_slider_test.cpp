@@ -27,4 +27,4 @@ TEST_F(OverlayFrameTest, OpacitySliderShowsTheWholeNumber)
         EXPECT_TRUE(in_slider) << "the slider does not show " << text;
     }
 }
-} // namespace
+}  // namespace

@@ -7,7 +7,6 @@
 #include "support/module_state_reset.h"
 #include "view/overlay_window.h"
 
-
 void OverlayFrameTest::SetUp()
 {
     context_ = CreateHeadlessContext(1280.0f, 720.0f);

@@ -3,8 +3,8 @@
 #include "overlay_fixture.h"
 
 #include "harness/harness_render.h"
-#include "state/module_state.h"
 #include "settings/color_map.h"
+#include "state/module_state.h"
 #include "support/host_output.h"
 #include "support/host_process.h"
 #include "view/overlay_window.h"
@@ -59,9 +59,9 @@ TEST_F(OverlayFrameTest, RenderedBarsHaveTheirColoursWhereTheRowsAre)
     EXPECT_EQ(picture.At(left + 5, top + 18), (Rgb{ 255, 0, 0 }));
     EXPECT_EQ(picture.At(left + 280, top + 18), (Rgb{ 255, 0, 0 }));
     EXPECT_EQ(picture.At(left + 5, top + 38), (Rgb{ 0, 0, 255 }));
-    EXPECT_EQ(picture.At(left + 110, top + 38), (Rgb{ 0, 0, 255 }));      // 292 * 0.4 = 116.8 wide
-    EXPECT_EQ(picture.At(left + 130, top + 38), (Rgb{ 51, 51, 51 }));     // the window background
-    EXPECT_EQ(picture.At(left + 130, top + 58), (Rgb{ 51, 51, 51 }));     // no third row
+    EXPECT_EQ(picture.At(left + 110, top + 38), (Rgb{ 0, 0, 255 }));   // 292 * 0.4 = 116.8 wide
+    EXPECT_EQ(picture.At(left + 130, top + 38), (Rgb{ 51, 51, 51 }));  // the window background
+    EXPECT_EQ(picture.At(left + 130, top + 58), (Rgb{ 51, 51, 51 }));  // no third row
 }
 
 TEST(OverlayPictureThroughHost, TheModuleWindowIsRendered)
@@ -78,6 +78,6 @@ TEST(OverlayPictureThroughHost, TheModuleWindowIsRendered)
     ASSERT_EQ(picture.width, 1280);
     ASSERT_EQ(picture.height, 720);
     EXPECT_EQ(picture.At(window.CentreX(), window.CentreY()), (Rgb{ 51, 51, 51 }));  // the empty window's background
-    EXPECT_EQ(picture.At(window.x1 + 100, window.CentreY()), (Rgb{ 0, 0, 0 }));     // the host's cleared display
+    EXPECT_EQ(picture.At(window.x1 + 100, window.CentreY()), (Rgb{ 0, 0, 0 }));      // the host's cleared display
 }
-} // namespace
+}  // namespace

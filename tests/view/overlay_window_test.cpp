@@ -5,8 +5,8 @@
 
 #include "harness/harness_input.h"
 #include "harness_compat/context_internals.h"
-#include "state/module_state.h"
 #include "settings/color_map.h"
+#include "state/module_state.h"
 #include "support/headless_context.h"
 #include "support/host_output.h"
 #include "support/host_process.h"
@@ -42,8 +42,14 @@ TEST_F(OverlayFrameTest, WindowOpensAt300By500AndKeepsWhatTheContextStores)
 
 TEST_F(OverlayFrameTest, BackgroundAlphaFollowsOpacityAndTheHostStyleIsUntouched)
 {
-    struct Case { int32_t opacity; ImU32 background; };
-    const Case cases[] = { { 100, OpaqueBackground }, { 50, Packed(0.2f, 0.2f, 0.2f, 0.5f) }, { 150, OpaqueBackground } };
+    struct Case
+    {
+        int32_t opacity;
+        ImU32 background;
+    };
+    const Case cases[] = { { 100, OpaqueBackground },
+                           { 50, Packed(0.2f, 0.2f, 0.2f, 0.5f) },
+                           { 150, OpaqueBackground } };
     const std::vector<float> border_sizes = HostStyleBorderSizes();
     for (const Case& c : cases)
     {
@@ -74,7 +80,11 @@ TEST_F(OverlayFrameTest, ZoneNameIsDrawnLiterally)
 
 TEST_F(OverlayFrameTest, ModeClickTurnsAnyOtherCountIntoNineFromTheNextFrame)
 {
-    struct Case { int32_t before; int32_t after; };
+    struct Case
+    {
+        int32_t before;
+        int32_t after;
+    };
     for (const Case& c : { Case{ 3, 9 }, Case{ 9, 3 }, Case{ 5, 9 } })
     {
         SCOPED_TRACE(c.before);
@@ -153,7 +163,12 @@ TEST(OverlayWindowThroughHost, WindowIsFoundByTitleWithItsFirstUseSizeAndKeepsIt
 TEST(OverlayWindowThroughHost, ModeClickSwitchesBetweenThreeAndNineColumnsFromTheNextFrame)
 {
     // After each moment's steps, whether the header shows the ninth column.
-    struct Moment { std::vector<std::string> steps; bool nine_columns; const char* what; };
+    struct Moment
+    {
+        std::vector<std::string> steps;
+        bool nine_columns;
+        const char* what;
+    };
     const Moment moments[] = {
         { { "init", "frames=1" }, false, "three columns at load" },
         { { "click=Preferences", "click=Mode" }, false, "the frame of the click still shows three" },
@@ -180,10 +195,12 @@ TEST(OverlayWindowThroughHost, ModeClickSwitchesBetweenThreeAndNineColumnsFromTh
 TEST(OverlayWindowThroughHost, SliderAndPortFieldEditThroughInputEvents)
 {
     HostDirectory dir;
-    const HostRun run = dir.Run({ "init", "frames=1", "click=Preferences", "slide=Opacity:0.01", "frames=1", "dump",
-                                  "slide=Opacity:0.5", "frames=1", "find=50", "dump",
-                                  "click=10501", "key=End", "key=Backspace", "key=Backspace", "key=Backspace",
-                                  "key=Backspace", "key=Backspace", "type=12a3.4", "frames=1", "find=123.4", "find=12a", "uninit" });
+    const HostRun run = dir.Run({ "init",          "frames=1",      "click=Preferences", "slide=Opacity:0.01",
+                                  "frames=1",      "dump",          "slide=Opacity:0.5", "frames=1",
+                                  "find=50",       "dump",          "click=10501",       "key=End",
+                                  "key=Backspace", "key=Backspace", "key=Backspace",     "key=Backspace",
+                                  "key=Backspace", "type=12a3.4",   "frames=1",          "find=123.4",
+                                  "find=12a",      "uninit" });
     ASSERT_EQ(run.exit_code, 0) << run.err;
     const HostOutput output = ReadHostOutput(run.out);
     EXPECT_EQ(LinesStartingWith(run.out, "slide Opacity ok").size(), 2u);
@@ -228,11 +245,13 @@ struct PanelPlaces
 PanelPlaces FindPanelPlaces()
 {
     HostDirectory dir;
-    const HostRun run = dir.Run({ "init", "frames=1", "click=Preferences", "find=Mode", "find=Opacity", "find=100", "dump", "uninit" });
+    const HostRun run =
+        dir.Run({ "init", "frames=1", "click=Preferences", "find=Mode", "find=Opacity", "find=100", "dump", "uninit" });
     EXPECT_EQ(run.exit_code, 0) << run.err;
     const HostOutput output = ReadHostOutput(run.out);
     PanelPlaces places;
-    const std::vector<HostBox> mode = output.PlacesOf("Mode"), label = output.PlacesOf("Opacity"), value = output.PlacesOf("100");
+    const std::vector<HostBox> mode = output.PlacesOf("Mode"), label = output.PlacesOf("Opacity"),
+                               value = output.PlacesOf("100");
     if (mode.empty() || label.empty() || value.empty() || output.dumps.empty())
     {
         ADD_FAILURE() << "the open panel is not where the host looked\n" << run.out;
@@ -240,7 +259,8 @@ PanelPlaces FindPanelPlaces()
     }
     places.mode = mode.front();
     for (const HostQuad& quad : output.dumps.front().quads)
-        if (!quad.glyph && quad.box.Contains(value.front()) && quad.box.x1 <= label.front().x0 && quad.box.Width() > places.slider.Width())
+        if (!quad.glyph && quad.box.Contains(value.front()) && quad.box.x1 <= label.front().x0 &&
+            quad.box.Width() > places.slider.Width())
             places.slider = quad.box;
     EXPECT_GT(places.slider.Width(), 0.0f) << "no slider frame\n" << run.out;
     return places;
@@ -253,8 +273,13 @@ TEST(OverlayWindowThroughHost, ClosedPanelChangesNothing)
     const PanelPlaces open = FindPanelPlaces();
     // Two pixels into the frame, left of any grab position: a click there sets the minimum.
     const HostBox slider_left_end = { open.slider.x0, open.slider.y0, open.slider.x0 + 4.0f, open.slider.y1 };
-    const std::vector<std::string> clicks = { ClickAtCentre(open.mode), ClickAtCentre(slider_left_end), "frames=1", "find=Death", "dump" };
-    struct Case { std::vector<std::string> panel; bool changes; };
+    const std::vector<std::string> clicks = { ClickAtCentre(open.mode), ClickAtCentre(slider_left_end), "frames=1",
+                                              "find=Death", "dump" };
+    struct Case
+    {
+        std::vector<std::string> panel;
+        bool changes;
+    };
     const Case cases[] = { { { "click=Preferences" }, true }, { { "click=Preferences", "click=Preferences" }, false } };
     for (const Case& c : cases)
     {
@@ -270,7 +295,8 @@ TEST(OverlayWindowThroughHost, ClosedPanelChangesNothing)
         ASSERT_EQ(output.dumps.size(), 1u);
         EXPECT_EQ(output.Found("Mode"), c.changes);
         EXPECT_EQ(output.Found("Death"), c.changes);
-        EXPECT_EQ(BackgroundColors(output.dumps[0]), c.changes ? std::vector<std::string>{} : std::vector<std::string>{ "333333FF" });
+        EXPECT_EQ(BackgroundColors(output.dumps[0]),
+                  c.changes ? std::vector<std::string>{} : std::vector<std::string>{ "333333FF" });
     }
 }
-} // namespace
+}  // namespace

@@ -3,11 +3,11 @@
 // the same draw lists byte for byte as when the cache is dropped before every frame and each row
 // is measured and drawn afresh; and the cache engages: an unchanged table is neither measured nor
 // drawn again, and the next broadcast of the same combatants measures less than a new table.
-#include "harness_compat/draw_record.h"
 #include "harness_compat/context_setup.h"
+#include "harness_compat/draw_record.h"
 #include "harness_compat/text_scale.h"
-#include "state/module_state.h"
 #include "settings/color_map.h"
+#include "state/module_state.h"
 #include "support/headless_context.h"
 #include "support/library_calls.h"
 #include "support/module_state_reset.h"
@@ -28,13 +28,15 @@ namespace
 {
 std::vector<MeterRow> Rows(int count, int seed)
 {
-    static const char* const jobs[] = { "PLD", "WAR", "DRK", "WHM", "SCH", "AST", "MNK", "DRG", "NIN", "BRD", "BLM", "XYZ" };
+    static const char* const jobs[] = { "PLD", "WAR", "DRK", "WHM", "SCH", "AST",
+                                        "MNK", "DRG", "NIN", "BRD", "BLM", "XYZ" };
     std::vector<MeterRow> rows;
     for (int k = 0; k < count; ++k)
     {
         MeterRow row(9, std::to_string(k * seed % 97));
         row[0] = jobs[(k + seed) % 12];
-        row[1] = (k % 5 == 0 ? "\xea\xb9\x80 " : "Combatant ") + std::to_string(k + seed) + (k % 7 == 3 ? "##hidden" : "");
+        row[1] =
+            (k % 5 == 0 ? "\xea\xb9\x80 " : "Combatant ") + std::to_string(k + seed) + (k % 7 == 3 ? "##hidden" : "");
         row[2] = std::to_string(5000 - 37 * k - seed) + ".25";
         rows.push_back(row);
     }
@@ -62,10 +64,10 @@ void NewValues(int seed)
 // where the window is moved, sized or scrolled by its title), and how many frames it lasts.
 struct Step
 {
-    const char*           name;
+    const char* name;
     std::function<void()> before;
     std::function<void()> in_frame;
-    int                   frames;
+    int frames;
 };
 
 void Nothing() {}
@@ -103,42 +105,100 @@ std::vector<Step> Script()
         { "scrolled", Nothing, [] { SetScroll(57.0f); }, 3 },
         { "scrolled back", Nothing, [] { SetScroll(0.0f); }, 3 },
         // Rows within x 512-1023 and y 256-511, then moved by whole pixels within them, then across 512.
-        { "placed within powers of two", Nothing, [] { MoveAndSize(ImVec2(530.0f, 270.0f), ImVec2(340.0f, 200.0f)); }, 3 },
+        { "placed within powers of two", Nothing, [] { MoveAndSize(ImVec2(530.0f, 270.0f), ImVec2(340.0f, 200.0f)); },
+          3 },
         { "moved by whole pixels", Nothing, [] { MoveAndSize(ImVec2(560.0f, 262.0f), ImVec2(340.0f, 200.0f)); }, 3 },
-        { "moved across a power of two", Nothing, [] { MoveAndSize(ImVec2(490.0f, 262.0f), ImVec2(340.0f, 200.0f)); }, 3 },
+        { "moved across a power of two", Nothing, [] { MoveAndSize(ImVec2(490.0f, 262.0f), ImVec2(340.0f, 200.0f)); },
+          3 },
         { "new table", [] { Publish(24, 2); }, Nothing, 3 },
         { "same table republished", [] { Publish(24, 2); }, Nothing, 3 },
         // New tables of the same combatants, which keep what the last table measured of them.
         { "new values, same combatants", [] { NewValues(7); }, Nothing, 3 },
-        { "two pairs of combatants swap places", [] {
-              std::swap(MeterTable.rows[2], MeterTable.rows[3]);
-              std::swap(MeterTable.rows[9], MeterTable.rows[11]);
-              NewValues(8);
-          }, Nothing, 3 },
-        { "a combatant joins at the top", [] { MeterTable.rows.insert(MeterTable.rows.begin(), Rows(1, 40)[0]); NewValues(9); }, Nothing, 3 },
-        { "a combatant leaves", [] { MeterTable.rows.erase(MeterTable.rows.begin() + 5); NewValues(10); }, Nothing, 3 },
-        { "a job and a name changed", [] { MeterTable.rows[1][0] = "Whm"; MeterTable.rows[6][1] = "Combatant 77"; NewValues(11); }, Nothing, 3 },
+        { "two pairs of combatants swap places",
+          [] {
+        std::swap(MeterTable.rows[2], MeterTable.rows[3]);
+        std::swap(MeterTable.rows[9], MeterTable.rows[11]);
+        NewValues(8);
+         },
+          Nothing, 3 },
+        { "a combatant joins at the top",
+          [] {
+        MeterTable.rows.insert(MeterTable.rows.begin(), Rows(1, 40)[0]);
+        NewValues(9);
+         },
+          Nothing, 3 },
+        { "a combatant leaves",
+          [] {
+        MeterTable.rows.erase(MeterTable.rows.begin() + 5);
+        NewValues(10);
+         },
+          Nothing, 3 },
+        { "a job and a name changed",
+          [] {
+        MeterTable.rows[1][0] = "Whm";
+        MeterTable.rows[6][1] = "Combatant 77";
+        NewValues(11);
+         },
+          Nothing, 3 },
         // Texts of the same length, written into the strings the cache was built from.
-        { "cells changed in place", [] { MeterTable.rows[3][0] = "WAR"; MeterTable.rows[4][2] = "9999.99"; }, Nothing, 3 },
-        { "five rows", [] { Publish(5, 3); }, Nothing, 3 },
-        { "no rows", [] { Publish(0, 3); }, Nothing, 3 },
-        { "thirty rows, maximum 0", [] { Publish(30, 4); MeterTable.maximum = 0.0f; }, Nothing, 3 },
+        { "cells changed in place",
+          [] {
+        MeterTable.rows[3][0] = "WAR";
+        MeterTable.rows[4][2] = "9999.99";
+         },
+          Nothing, 3 },
+        { "five rows", [] { Publish(5, 3); }, Nothing, 3 }, { "no rows", [] { Publish(0, 3); }, Nothing, 3 },
+        { "thirty rows, maximum 0",
+          [] {
+        Publish(30, 4);
+        MeterTable.maximum = 0.0f;
+         },
+          Nothing, 3 },
         { "longer zone line", [] { ZoneName = "The Aetherochemical Research Facility"; }, Nothing, 3 },
-        { "opacity, new values", [] { opacity = 35; NewValues(12); }, Nothing, 3 },
-        { "Mode, new values", [] { column_max = 9; NewValues(13); }, Nothing, 3 },
-        { "Mode back", [] { column_max = 3; }, Nothing, 3 },
-        { "names hidden", [] { show_name = false; }, Nothing, 3 },
+        { "opacity, new values",
+          [] {
+        opacity = 35;
+        NewValues(12);
+         },
+          Nothing, 3 },
+        { "Mode, new values",
+          [] {
+        column_max = 9;
+        NewValues(13);
+         },
+          Nothing, 3 },
+        { "Mode back", [] { column_max = 3; }, Nothing, 3 }, { "names hidden", [] { show_name = false; }, Nothing, 3 },
         { "new values, names hidden", [] { NewValues(14); }, Nothing, 3 },
-        { "names shown, new values", [] { show_name = true; NewValues(15); }, Nothing, 3 },
-        { "colour changed, new values", [] { ColorMap["MNK"] = ColorFromHex("10E0A0"); NewValues(16); }, Nothing, 3 },
-        { "new font size, new values", [] { SetGlobalFontScale(1.5f); NewValues(17); }, Nothing, 3 },
+        { "names shown, new values",
+          [] {
+        show_name = true;
+        NewValues(15);
+         },
+          Nothing, 3 },
+        { "colour changed, new values",
+          [] {
+        ColorMap["MNK"] = ColorFromHex("10E0A0");
+        NewValues(16);
+         },
+          Nothing, 3 },
+        { "new font size, new values",
+          [] {
+        SetGlobalFontScale(1.5f);
+        NewValues(17);
+         },
+          Nothing, 3 },
         { "font size back", [] { SetGlobalFontScale(1.0f); }, Nothing, 3 },
         { "atlas grows", Nothing, DrawLargeText, 3 },
         { "lines without anti-aliasing", [] { ImGui::GetStyle().AntiAliasedLines = false; }, Nothing, 3 },
         { "rounded frames", [] { ImGui::GetStyle().FrameRounding = 4.0f; }, Nothing, 3 },
-        { "global alpha, new values", [] { ImGui::GetStyle().Alpha = 0.5f; NewValues(18); }, Nothing, 3 },
+        { "global alpha, new values",
+          [] {
+        ImGui::GetStyle().Alpha = 0.5f;
+        NewValues(18);
+         },
+          Nothing, 3 },
         { "thin window", Nothing, [] { ImGui::SetWindowSize(OverlayWindowTitle, ImVec2(90.0f, 400.0f)); }, 3 },
-    };
+        };
 }
 
 // The state at ModInit, in a zone.
@@ -152,7 +212,7 @@ struct ScriptRun
 {
     std::vector<std::string> frames;      // the draw data of each frame
     std::vector<const char*> step_names;  // the step each frame belongs to
-    ImVec2                   atlas_before_growth, atlas_after_growth;
+    ImVec2 atlas_before_growth, atlas_after_growth;
 };
 
 // NewFrame, the overlay and what the step does in the frame, Render.
@@ -236,7 +296,7 @@ TEST_F(RowCacheRun, DrawsEveryFrameAsTheRowsDrawnAfresh)
 // What a frame measured and reserved, and what it drew.
 struct CountedFrame
 {
-    uint64_t    measured, reserved;
+    uint64_t measured, reserved;
     std::string frame;
 };
 
@@ -247,7 +307,8 @@ CountedFrame CountFrame(bool afresh = false)
     const LibraryCalls before = CountedLibraryCalls();
     ScriptFrame(Nothing);
     const LibraryCalls after = CountedLibraryCalls();
-    return { after.text_measured - before.text_measured, after.space_reserved - before.space_reserved, FrameDrawBytes() };
+    return { after.text_measured - before.text_measured, after.space_reserved - before.space_reserved,
+             FrameDrawBytes() };
 }
 
 // The frames of one table: the first measures its rows in view, the second draws them from what
@@ -278,13 +339,19 @@ TEST_F(RowCacheRun, AnUnchangedTableIsNeitherMeasuredNorDrawnAgain)
     const std::vector<std::function<void()>> broadcasts = {
         [] { NewValues(20); },
         [] {
-            std::swap(MeterTable.rows[2], MeterTable.rows[3]);
-            std::swap(MeterTable.rows[9], MeterTable.rows[11]);
-            NewValues(21);
+        std::swap(MeterTable.rows[2], MeterTable.rows[3]);
+        std::swap(MeterTable.rows[9], MeterTable.rows[11]);
+        NewValues(21);
         },
-        [] { MeterTable.rows.insert(MeterTable.rows.begin(), Rows(1, 40)[0]); NewValues(22); },
-        [] { MeterTable.rows.erase(MeterTable.rows.begin() + 5); NewValues(23); },
-    };
+        [] {
+        MeterTable.rows.insert(MeterTable.rows.begin(), Rows(1, 40)[0]);
+        NewValues(22);
+    },
+                                             [] {
+        MeterTable.rows.erase(MeterTable.rows.begin() + 5);
+        NewValues(23);
+    },
+        };
     for (size_t i = 0; i < broadcasts.size(); ++i)
     {
         SCOPED_TRACE("broadcast " + std::to_string(i));
@@ -304,4 +371,4 @@ TEST_F(RowCacheRun, AnUnchangedTableIsNeitherMeasuredNorDrawnAgain)
     }
     DestroyHeadlessContext(context);
 }
-} // namespace
+}  // namespace

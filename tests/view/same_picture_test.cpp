@@ -5,11 +5,11 @@
 // listed below with their reasons; nothing else may differ.
 #include "harness/harness_input.h"
 #include "harness/harness_inspect.h"
-#include "harness_compat/context_setup.h"
 #include "harness_compat/context_internals.h"
-#include "state/module_state.h"
+#include "harness_compat/context_setup.h"
 #include "host/overlay_fonts.h"
 #include "settings/color_map.h"
+#include "state/module_state.h"
 #include "support/headless_context.h"
 #include "support/module_state_reset.h"
 #include "table/meter_table.h"
@@ -25,7 +25,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -38,8 +37,8 @@ const char* const KoreanName = "\xED\x95\x9C\xEA\xB8\x80\xEC\x9D\xB4\xEB\xA6\x84
 struct Scene
 {
     const char* name;
-    int32_t     columns;
-    bool        preferences_open;
+    int32_t columns;
+    bool preferences_open;
 };
 
 void PrintTo(const Scene& scene, std::ostream* out)
@@ -66,7 +65,8 @@ MeterRow Row(const std::string& job, const std::string& name, const std::string&
 std::set<unsigned int> KnownCodePoints()
 {
     std::string all = std::string(OverlayWindowTitle) + "Preferences Mode Opacity WebSocket Port 0123456789.%" +
-                      "Job Name DPS D% Damage Swing Miss D.CRIT Death Limit Break YOU Alice Zone: The Grand Arena" + KoreanName;
+                      "Job Name DPS D% Damage Swing Miss D.CRIT Death Limit Break YOU Alice Zone: The Grand Arena" +
+                      KoreanName;
     std::set<unsigned int> points;
     for (const char* s = all.c_str(); *s;)
     {
@@ -87,17 +87,17 @@ float Rounded(float value)
 // A description read back: the window's size, how wide it measures a text, and its quads.
 struct Item
 {
-    bool         glyph = false;
-    float        x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool glyph = false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     unsigned int code = 0;
-    std::string  color;
-    std::string  text;  // the line itself, for reports
+    std::string color;
+    std::string text;  // the line itself, for reports
 };
 
 struct Picture
 {
-    std::string       window;
-    float             measure = 0;
+    std::string window;
+    float measure = 0;
     std::vector<Item> items;
 
     static Picture Parse(const std::vector<std::string>& lines)
@@ -293,7 +293,8 @@ std::vector<std::string> UnexplainedDifferences(const Picture& expected, const P
     const auto background = [](const Picture& picture) {
         for (const Item& item : picture.items)
             if (!item.glyph && item.color.compare(0, 6, "333333") == 0)
-                return item.color + " " + std::to_string(item.x0) + " " + std::to_string(item.x1) + " " + std::to_string(item.y1);
+                return item.color + " " + std::to_string(item.x0) + " " + std::to_string(item.x1) + " " +
+                       std::to_string(item.y1);
         return std::string();
     };
     if (background(expected) != background(actual))
@@ -317,7 +318,8 @@ std::vector<std::string> UnexplainedDifferences(const Picture& expected, const P
         const auto want = band(expected, e.header_top - 2.0f, e.rows_top);
         const auto got = band(actual, a.header_top - 2.0f, a.rows_top);
         const auto want_glyphs = glyphs_of(want, window_width), got_glyphs = glyphs_of(got, window_width);
-        const bool other_font = !want_glyphs.empty() && !got_glyphs.empty() && PlacedByItsFont(*want_glyphs[0], *got_glyphs[0]);
+        const bool other_font =
+            !want_glyphs.empty() && !got_glyphs.empty() && PlacedByItsFont(*want_glyphs[0], *got_glyphs[0]);
         if (other_font)
         {
             // Titles drawn with another font's wider glyphs are cut earlier at their column's
@@ -330,21 +332,24 @@ std::vector<std::string> UnexplainedDifferences(const Picture& expected, const P
             for (const auto& [column, title] : want_titles)
             {
                 const std::string& other = got_titles[column];
-                const bool prefix = title.compare(0, other.size(), other) == 0 || other.compare(0, title.size(), title) == 0;
+                const bool prefix =
+                    title.compare(0, other.size(), other) == 0 || other.compare(0, title.size(), title) == 0;
                 if (other.empty() || !prefix)
-                    differences.push_back("header column " + std::to_string(column) + " shows" + other + " instead of" + title);
+                    differences.push_back("header column " + std::to_string(column) + " shows" + other + " instead of" +
+                                          title);
             }
         }
         else if (CodePoints(want_glyphs) != CodePoints(got_glyphs))
-            differences.push_back("the header shows" + CodePoints(got_glyphs) + " instead of" + CodePoints(want_glyphs));
+            differences.push_back("the header shows" + CodePoints(got_glyphs) + " instead of" +
+                                  CodePoints(want_glyphs));
         else
             for (size_t i = 0; i < want_glyphs.size(); ++i)
             {
                 const Item& w = *want_glyphs[i];
                 const Item& g = *got_glyphs[i];
-                const bool same = PlacedByItsFont(w, g)
-                                      ? ColumnOf(w, dividers) == ColumnOf(g, dividers)
-                                      : Near(w.x0, g.x0, text_shift) && Near(w.y0 - e.header_top, g.y0 - a.header_top, 0.0f);
+                const bool same = PlacedByItsFont(w, g) ? ColumnOf(w, dividers) == ColumnOf(g, dividers)
+                                                        : Near(w.x0, g.x0, text_shift) &&
+                                                              Near(w.y0 - e.header_top, g.y0 - a.header_top, 0.0f);
                 if (!same)
                     differences.push_back("header glyph " + g.text + " instead of " + w.text);
             }
@@ -373,7 +378,8 @@ std::vector<std::string> UnexplainedDifferences(const Picture& expected, const P
             int x = 0;
             for (int d = 0; d < column_max; ++d)
             {
-                const float left = static_cast<float>(x) + margin, right = left + static_cast<float>(MeterTable.columns[d].width) + 1.0f;
+                const float left = static_cast<float>(x) + margin,
+                            right = left + static_cast<float>(MeterTable.columns[d].width) + 1.0f;
                 if (item.x0 >= left - 0.5f && item.x0 <= right + 0.5f)
                     columns |= 1u << d;
                 x += MeterTable.columns[d].width;
@@ -385,7 +391,8 @@ std::vector<std::string> UnexplainedDifferences(const Picture& expected, const P
             return want_cell.first == got_cell.first && (want_cell.second & got_cell.second) != 0;
         };
         if (want_own.size() != got_own.size())
-            differences.push_back("the rows have " + std::to_string(got_own.size()) + " quads instead of " + std::to_string(want_own.size()));
+            differences.push_back("the rows have " + std::to_string(got_own.size()) + " quads instead of " +
+                                  std::to_string(want_own.size()));
         for (size_t i = 0; i < want_own.size() && i < got_own.size(); ++i)
         {
             const Item& w = *want_own[i];
@@ -475,13 +482,15 @@ protected:
             const float x1 = Rounded(rect.max.x - window.pos.x), y1 = Rounded(rect.max.y - window.pos.y);
             if (!rect.textured)
             {
-                std::snprintf(line, sizeof(line), "rect %g %g %g %g %s", x0, y0, x1, y1, HostColorText(rect.color).c_str());
+                std::snprintf(line, sizeof(line), "rect %g %g %g %g %s", x0, y0, x1, y1,
+                              HostColorText(rect.color).c_str());
             }
             else
             {
                 const auto glyph = glyph_of_uv.find({ rect.uv_min.x, rect.uv_min.y, rect.uv_max.x, rect.uv_max.y });
                 const unsigned int c = glyph == glyph_of_uv.end() ? 0 : glyph->second;
-                std::snprintf(line, sizeof(line), "glyph %g %g %g %g U+%04X %s", x0, y0, x1, y1, c, HostColorText(rect.color).c_str());
+                std::snprintf(line, sizeof(line), "glyph %g %g %g %g U+%04X %s", x0, y0, x1, y1, c,
+                              HostColorText(rect.color).c_str());
             }
             lines.push_back(line);
         }
@@ -518,19 +527,23 @@ TEST_P(SamePictureTest, OverlayWindowDrawsAsTheDefaultBuildDraws)
         for (const std::string& line : actual)
             out << line << '\n';
     }
-    const std::vector<std::string> expected = ReadLines(std::string(QUMO_FIXTURES_DIR "/picture/") + GetParam().name + ".txt");
+    const std::vector<std::string> expected =
+        ReadLines(std::string(QUMO_FIXTURES_DIR "/picture/") + GetParam().name + ".txt");
     ASSERT_FALSE(expected.empty()) << "no fixture; this build drew " << written;
-    const std::vector<std::string> differences = UnexplainedDifferences(Picture::Parse(expected), Picture::Parse(actual));
+    const std::vector<std::string> differences =
+        UnexplainedDifferences(Picture::Parse(expected), Picture::Parse(actual));
     std::string report;
     for (size_t i = 0; i < differences.size() && i < 40; ++i)
         report += differences[i] + "\n";
     if (!differences.empty())
-        ADD_FAILURE() << differences.size() << " differences from the default build's picture that no release difference explains; "
-                      << "this build drew " << written << ":\n" << report;
+        ADD_FAILURE() << differences.size()
+                      << " differences from the default build's picture that no release difference explains; "
+                      << "this build drew " << written << ":\n"
+                      << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, SamePictureTest,
                          ::testing::Values(Scene{ "three_columns_preferences_open", 3, true },
                                            Scene{ "nine_columns_preferences_closed", 9, false }),
                          [](const ::testing::TestParamInfo<Scene>& info) { return std::string(info.param.name); });
-} // namespace
+}  // namespace

@@ -11,7 +11,8 @@
 // broadcast does; another roster other jobs and names, as a new encounter's first broadcast does.
 extern "C" __attribute__((visibility("default"))) void QumoBenchPublish(int count, int seed, int roster)
 {
-    static const char* const jobs[] = { "PLD", "WAR", "DRK", "WHM", "SCH", "AST", "MNK", "DRG", "NIN", "BRD", "BLM", "SMN" };
+    static const char* const jobs[] = { "PLD", "WAR", "DRK", "WHM", "SCH", "AST",
+                                        "MNK", "DRG", "NIN", "BRD", "BLM", "SMN" };
     std::vector<MeterRow> rows;
     for (int k = 0; k < count; ++k)
     {

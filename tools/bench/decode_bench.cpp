@@ -20,11 +20,11 @@
 namespace
 {
 const char* const FieldNames[] = {
-    "name", "Job", "encdps", "damage%", "damage", "swings", "misses", "crithit%", "deaths", "duration",
-    "hits", "heals", "healed", "healed%", "enchps", "critheals", "critheal%", "damagetaken", "healstaken",
-    "powerdrain", "powerheal", "kills", "maxhit", "maxheal", "maxhitward", "dps", "hps", "tohit", "crithits",
-    "critdamage", "critdamage%", "overheal%", "shield", "absorb", "parry%", "block%", "threat", "threatdelta",
-    "cures", "DirectHitPct",
+    "name",       "Job",         "encdps",     "damage%",    "damage",    "swings",      "misses",      "crithit%",
+    "deaths",     "duration",    "hits",       "heals",      "healed",    "healed%",     "enchps",      "critheals",
+    "critheal%",  "damagetaken", "healstaken", "powerdrain", "powerheal", "kills",       "maxhit",      "maxheal",
+    "maxhitward", "dps",         "hps",        "tohit",      "crithits",  "critdamage",  "critdamage%", "overheal%",
+    "shield",     "absorb",      "parry%",     "block%",     "threat",    "threatdelta", "cures",       "DirectHitPct",
 };
 
 std::string Broadcast()
@@ -56,7 +56,8 @@ const std::string Message = Broadcast();
 std::string LargestBroadcast()
 {
     const size_t limit = 16u << 20;
-    std::string text = R"({"type":"broadcast","msgtype":"CombatData","msg":{"Encounter":{"CurrentZoneName":"The Sunken Archive"},"Combatant":{)";
+    std::string text =
+        R"({"type":"broadcast","msgtype":"CombatData","msg":{"Encounter":{"CurrentZoneName":"The Sunken Archive"},"Combatant":{)";
     std::string combatant;
     for (int i = 0;; ++i)
     {
@@ -64,8 +65,11 @@ std::string LargestBroadcast()
         combatant = (i ? ",\"" : "\"") + name + "\":{";
         int field = 0;
         for (const char* key : FieldNames)
-            combatant += std::string(field ? "," : "") + "\"" + key + "\":\"" +
-                         (field == 0 ? name : std::to_string((i * 7919 + field * 104729) % 100000) + "." + std::to_string(i % 10)) + "\"",
+            combatant +=
+                std::string(field ? "," : "") + "\"" + key + "\":\"" +
+                (field == 0 ? name
+                            : std::to_string((i * 7919 + field * 104729) % 100000) + "." + std::to_string(i % 10)) +
+                "\"",
                 ++field;
         combatant += "}";
         if (text.size() + combatant.size() + 3 > limit)
@@ -119,9 +123,10 @@ void PrintLargestBroadcastMemory()
         DecodeCombatMessage(message);
     }
     const long peak = StatusKiB("VmHWM"), after = StatusKiB("VmRSS");
-    std::printf("broadcast of %zu bytes (%zu combatants): resident memory peak %.1f MiB above the %.1f MiB before its decode, "
-                "%.1f MiB above it after (the rows it published)\n",
-                Largest.size(), MeterTable.rows.size(), (peak - before) / 1024.0, before / 1024.0, (after - before) / 1024.0);
+    std::printf(
+        "broadcast of %zu bytes (%zu combatants): resident memory peak %.1f MiB above the %.1f MiB before its decode, "
+        "%.1f MiB above it after (the rows it published)\n",
+        Largest.size(), MeterTable.rows.size(), (peak - before) / 1024.0, before / 1024.0, (after - before) / 1024.0);
 }
 
 void BM_JsonParse(benchmark::State& state)
@@ -163,7 +168,12 @@ void BM_DecodeWithComments(benchmark::State& state)
         DecodeCombatMessage(message);
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_DecodeWithComments)->Arg(64 << 10)->Arg(256 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_DecodeWithComments)
+    ->Arg(64 << 10)
+    ->Arg(256 << 10)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 // The reference: a parse that collects the comments, on a sixteenth of the sizes.
 void BM_CollectingParseWithComments(benchmark::State& state)
@@ -177,7 +187,12 @@ void BM_CollectingParseWithComments(benchmark::State& state)
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_CollectingParseWithComments)->Arg(4 << 10)->Arg(16 << 10)->Arg(64 << 10)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_CollectingParseWithComments)
+    ->Arg(4 << 10)
+    ->Arg(16 << 10)
+    ->Arg(64 << 10)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 // Keeps the console output and remembers each benchmark's time for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -189,11 +204,12 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean")
-                times[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                times[run.run_name.function_name + "/" + run.run_name.args] =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
     }
     std::map<std::string, double> times;
 };
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -208,21 +224,26 @@ int main(int argc, char** argv)
 
     const double parse = reporter.times["BM_JsonParse/"], decode = reporter.times["BM_DecodeCombatMessage/"];
     if (parse > 0 && decode > 0)
-        std::printf("message %zu bytes, 24 combatants x %zu fields: parse %.1f us, decode %.1f us, ratio decode/parse %.3f (target <= 1.3)\n",
-                    Message.size(), sizeof(FieldNames) / sizeof(FieldNames[0]), parse * 1e6, decode * 1e6, decode / parse);
+        std::printf("message %zu bytes, 24 combatants x %zu fields: parse %.1f us, decode %.1f us, ratio decode/parse "
+                    "%.3f (target <= 1.3)\n",
+                    Message.size(), sizeof(FieldNames) / sizeof(FieldNames[0]), parse * 1e6, decode * 1e6,
+                    decode / parse);
     // Sixteen times the comments: linear time grows about 16 times, quadratic time about 256 times.
-    const double small = reporter.times["BM_DecodeWithComments/65536"], large = reporter.times["BM_DecodeWithComments/1048576"];
+    const double small = reporter.times["BM_DecodeWithComments/65536"],
+                 large = reporter.times["BM_DecodeWithComments/1048576"];
     const double collecting_small = reporter.times["BM_CollectingParseWithComments/4096"];
     const double collecting_large = reporter.times["BM_CollectingParseWithComments/65536"];
     if (small > 0 && large > 0)
         std::printf("comments 64 KiB -> 1 MiB: decode %.2f -> %.2f ms, growth %.1f (linear 16, quadratic 256)\n",
                     small * 1e3, large * 1e3, large / small);
     if (collecting_small > 0 && collecting_large > 0)
-        std::printf("comments 4 KiB -> 64 KiB: collecting parse %.2f -> %.2f ms, growth %.1f\n",
-                    collecting_small * 1e3, collecting_large * 1e3, collecting_large / collecting_small);
-    const double largest_parse = reporter.times["BM_JsonParseLargest/"], largest_decode = reporter.times["BM_DecodeLargest/"];
+        std::printf("comments 4 KiB -> 64 KiB: collecting parse %.2f -> %.2f ms, growth %.1f\n", collecting_small * 1e3,
+                    collecting_large * 1e3, collecting_large / collecting_small);
+    const double largest_parse = reporter.times["BM_JsonParseLargest/"],
+                 largest_decode = reporter.times["BM_DecodeLargest/"];
     if (largest_parse > 0 && largest_decode > 0)
-        std::printf("broadcast of %zu bytes: parse %.0f ms, decode %.0f ms; a stop waits at most for the parse in hand, %.0f ms\n",
+        std::printf("broadcast of %zu bytes: parse %.0f ms, decode %.0f ms; a stop waits at most for the parse in "
+                    "hand, %.0f ms\n",
                     Largest.size(), largest_parse * 1e3, largest_decode * 1e3, largest_parse * 1e3);
     return 0;
 }

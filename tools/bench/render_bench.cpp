@@ -7,8 +7,8 @@
 #include "harness_compat/context_setup.h"
 #include "imgui_compat/legacy_columns.h"
 #include "imgui_compat/window.h"
-#include "state/module_state.h"
 #include "settings/color_map.h"
+#include "state/module_state.h"
 
 #include <benchmark/benchmark.h>
 #include <imgui.h>
@@ -30,22 +30,23 @@ namespace
 using SetRows = void (*)(int);
 using Publish = void (*)(int, int, int);
 using DropCache = void (*)();
-SetRows    BenchSetRows = nullptr;
-Publish    BenchPublish = nullptr;
-DropCache  BenchDropRowCache = nullptr;
+SetRows BenchSetRows = nullptr;
+Publish BenchPublish = nullptr;
+DropCache BenchDropRowCache = nullptr;
 const int RowCounts[] = { 8, 24, 100, 240, 2400 };
 // One table of many rows, then silence: the rows in view stay the same 21, the rest lie below.
 const int CrowdRowCounts[] = { 24, 240, 2400 };
 const char* const OverlayTitle = "QUMO (Vardelink ImGui Overlay)";
 float WindowHeight = 500.0f;
-int   PublicationSeed = 1;
+int PublicationSeed = 1;
 
 using Row = std::vector<std::string>;
 
 // The cells the benchmark export publishes (its seed 0).
 std::vector<Row> ReferenceRows(int count)
 {
-    static const char* const jobs[] = { "PLD", "WAR", "DRK", "WHM", "SCH", "AST", "MNK", "DRG", "NIN", "BRD", "BLM", "SMN" };
+    static const char* const jobs[] = { "PLD", "WAR", "DRK", "WHM", "SCH", "AST",
+                                        "MNK", "DRG", "NIN", "BRD", "BLM", "SMN" };
     std::vector<Row> rows;
     for (int k = 0; k < count; ++k)
         rows.push_back({ jobs[k % 12], "Combatant " + std::to_string(k), std::to_string(5000 - 37 * k) + ".25" });
@@ -138,12 +139,14 @@ void AddTextInBox(ImDrawList* draw_list, ImVec2 box_min, ImVec2 box_max, const c
     draw_list->AddText(nullptr, 0.0f, pos, color, begin, end, 0.0f, need_clipping ? &clip : nullptr);
 }
 
-void OutlinedFrame(ImDrawList* draw_list, ImVec2 p_min, ImVec2 p_max, ImU32 fill, float rounding, ImU32 shadow, ImU32 border)
+void OutlinedFrame(ImDrawList* draw_list, ImVec2 p_min, ImVec2 p_max, ImU32 fill, float rounding, ImU32 shadow,
+                   ImU32 border)
 {
     draw_list->AddRectFilled(p_min, p_max, fill, rounding);
     // The defaults of the other arguments are a one-pixel outline with every corner rounded on
     // every release, whatever their order and type.
-    draw_list->AddRect(ImVec2(p_min.x + 1.0f, p_min.y + 1.0f), ImVec2(p_max.x + 1.0f, p_max.y + 1.0f), shadow, rounding);
+    draw_list->AddRect(ImVec2(p_min.x + 1.0f, p_min.y + 1.0f), ImVec2(p_max.x + 1.0f, p_max.y + 1.0f), shadow,
+                       rounding);
     draw_list->AddRect(p_min, p_max, border, rounding);
 }
 
@@ -207,9 +210,10 @@ void DrawFloorOverlay(const std::vector<Row>& rows)
                 color = name->second;
             const float ratio = static_cast<float>(std::atof(row[2].c_str()) / 5000.25);
             const ImVec2 origin(base.x + margin, base.y + static_cast<float>(y));
-            OutlinedFrame(draw_list, origin, ImVec2(origin.x + available, origin.y + 20), frame_fill, style.FrameRounding, shadow, border);
-            OutlinedFrame(draw_list, origin, ImVec2(origin.x + available * ratio, origin.y + 20), ImGui::GetColorU32(color),
+            OutlinedFrame(draw_list, origin, ImVec2(origin.x + available, origin.y + 20), frame_fill,
                           style.FrameRounding, shadow, border);
+            OutlinedFrame(draw_list, origin, ImVec2(origin.x + available * ratio, origin.y + 20),
+                          ImGui::GetColorU32(color), style.FrameRounding, shadow, border);
             int cell_x = 0;
             for (int d = 0; d < 3; ++d)
             {
@@ -218,7 +222,8 @@ void DrawFloorOverlay(const std::vector<Row>& rows)
                 const char* end = begin + row[d].size();
                 const ImVec2 size = ImGui::CalcTextSize(begin, end, false);
                 const ImVec2 align(align_x[d], 0.5f);
-                AddTextInBox(draw_list, ImVec2(p.x + 1, p.y + 1), ImVec2(p.x + widths[d] + 1, p.y + 21), begin, end, size, align, text_shadow);
+                AddTextInBox(draw_list, ImVec2(p.x + 1, p.y + 1), ImVec2(p.x + widths[d] + 1, p.y + 21), begin, end,
+                             size, align, text_shadow);
                 AddTextInBox(draw_list, p, ImVec2(p.x + widths[d], p.y + 20), begin, end, size, align, text_color);
                 cell_x += widths[d];
             }
@@ -295,7 +300,14 @@ void TablesReferenceFrame(benchmark::State& state)
 // 24 rows at window height range(0); range(1) 1 streams the caches out before each frame. The
 // kind: a frame right after a new table, the average over 60 frames with one new table, a frame
 // of the module with its row cache dropped before it, the Tables reference, the same-picture floor.
-enum FrameKind { ChangeFrame, SteadyAverage, Afresh, Tables, Floor };
+enum FrameKind
+{
+    ChangeFrame,
+    SteadyAverage,
+    Afresh,
+    Tables,
+    Floor
+};
 
 void KindFrame(benchmark::State& state, FrameKind kind)
 {
@@ -381,7 +393,8 @@ void PrintRatios(const RatioReporter& reporter)
     const double crowd_base = reporter.Median("ModRender/" + std::to_string(CrowdRowCounts[0]));
     if (crowd_base > 0.0)
     {
-        std::printf("\none table, then silence, 21 rows in view: ModRender median us (x the %d rows')\n", CrowdRowCounts[0]);
+        std::printf("\none table, then silence, 21 rows in view: ModRender median us (x the %d rows')\n",
+                    CrowdRowCounts[0]);
         for (int rows : CrowdRowCounts)
         {
             const double us = reporter.Median("ModRender/" + std::to_string(rows));
@@ -395,12 +408,14 @@ void PrintRatios(const RatioReporter& reporter)
         for (int streamed : { 0, 1 })
         {
             const std::string suffix = "/" + std::to_string(height) + "/" + std::to_string(streamed);
-            const double change = reporter.Find("ChangeFrame" + suffix), steady = reporter.Find("SteadyAverage" + suffix);
+            const double change = reporter.Find("ChangeFrame" + suffix),
+                         steady = reporter.Find("SteadyAverage" + suffix);
             const double afresh = reporter.Find("Afresh" + suffix);
             const double tables = reporter.Find("Tables" + suffix), floor = reporter.Find("Floor" + suffix);
             if (change > 0.0 && steady > 0.0 && tables > 0.0 && floor > 0.0)
-                std::printf("300 x %d %-13s %12.2f %12.2f %12.2f %12.2f %12.2f %14.2f %14.2f\n", height, streamed ? "streamed" : "warm",
-                            change, steady, afresh, tables, floor, change / floor, steady / tables);
+                std::printf("300 x %d %-13s %12.2f %12.2f %12.2f %12.2f %12.2f %14.2f %14.2f\n", height,
+                            streamed ? "streamed" : "warm", change, steady, afresh, tables, floor, change / floor,
+                            steady / tables);
         }
 }
 
@@ -502,16 +517,18 @@ void RunCallgrindSequences()
         HostFrame();
         HostFrame();
         CountColdFrames("ModRender cold-steady " + size, 20, Nothing, [](int) { HostFrame(); });
-        CountColdFrames("ModRender cold-change " + size, 10, [](int) { BenchPublish(24, PublicationSeed++, 0); },
-                        [](int) { HostFrame(); });
-        CountColdFrames("ModRender-afresh cold " + size, 20, [](int) { BenchDropRowCache(); }, [](int) { HostFrame(); });
+        CountColdFrames(
+            "ModRender cold-change " + size, 10, [](int) { BenchPublish(24, PublicationSeed++, 0); },
+            [](int) { HostFrame(); });
+        CountColdFrames(
+            "ModRender-afresh cold " + size, 20, [](int) { BenchDropRowCache(); }, [](int) { HostFrame(); });
         TablesFrame(rows);
         CountColdFrames("Tables cold " + size, 20, Nothing, [&](int) { TablesFrame(rows); });
         FloorFrame(rows);
         CountColdFrames("Floor cold " + size, 20, Nothing, [&](int) { FloorFrame(rows); });
     }
 }
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -539,7 +556,8 @@ int main(int argc, char** argv)
     HostModInit();
     AddDefaultColors();  // the floor's own copy of the module's colours
     const bool floor_same = FloorDrawsTheModulesPicture(24);
-    std::printf("same-picture floor draws ModRender's vertices and indices byte for byte: %s\n", floor_same ? "yes" : "NO");
+    std::printf("same-picture floor draws ModRender's vertices and indices byte for byte: %s\n",
+                floor_same ? "yes" : "NO");
 
     const bool callgrind = argc > 2 && std::strcmp(argv[2], "--callgrind") == 0;
     if (callgrind)
@@ -549,11 +567,15 @@ int main(int argc, char** argv)
         for (int rows : RowCounts)
         {
             benchmark::RegisterBenchmark("ModRender", ModRenderFrame)->Arg(rows)->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark("TablesReference", TablesReferenceFrame)->Arg(rows)->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark("TablesReference", TablesReferenceFrame)
+                ->Arg(rows)
+                ->Unit(benchmark::kMicrosecond);
         }
-        const std::pair<const char*, FrameKind> kinds[] = {
-            { "ChangeFrame", ChangeFrame }, { "SteadyAverage", SteadyAverage }, { "Afresh", Afresh }, { "Tables", Tables },
-            { "Floor", Floor } };
+        const std::pair<const char*, FrameKind> kinds[] = { { "ChangeFrame", ChangeFrame },
+                                                            { "SteadyAverage", SteadyAverage },
+                                                            { "Afresh", Afresh },
+                                                            { "Tables", Tables },
+                                                            { "Floor", Floor } };
         for (const auto& kind : kinds)
         {
             benchmark::RegisterBenchmark(kind.first, KindFrame, kind.second)

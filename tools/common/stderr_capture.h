@@ -57,8 +57,8 @@ protected:
     }
 
 private:
-    std::streambuf*          previous_;
-    mutable std::mutex       lock_;
+    std::streambuf* previous_;
+    mutable std::mutex lock_;
     std::vector<std::string> lines_;
-    std::string              partial_;
+    std::string partial_;
 };

@@ -26,8 +26,14 @@ const int WindowWidth = 1280, WindowHeight = 720;
 std::atomic<bool> StopRequested{ false };
 float BackdropTime = 0.0f;
 
-void RequestStop(int) { StopRequested = true; }
-void DrawBackdrop() { DrawGameBackdrop(BackdropTime); }
+void RequestStop(int)
+{
+    StopRequested = true;
+}
+void DrawBackdrop()
+{
+    DrawGameBackdrop(BackdropTime);
+}
 
 int RunWindow()
 {
@@ -128,13 +134,14 @@ int RunScreenshot(const std::string& file, double seconds)
     }
     if (PictureIsBlank(file))
     {
-        std::fprintf(stderr, "demo: the picture %s is blank: nothing was drawn (is libopengl-dev installed?)\n", file.c_str());
+        std::fprintf(stderr, "demo: the picture %s is blank: nothing was drawn (is libopengl-dev installed?)\n",
+                     file.c_str());
         return 1;
     }
     std::printf("demo: screenshot written to %s\n", file.c_str());
     return 0;
 }
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -14,7 +14,11 @@ void DrawGameBackdrop(float time)
     draw->AddCircleFilled(ImVec2(size.x * 0.78f, size.y * 0.22f), 46.0f, IM_COL32(220, 220, 200, 255), 48);
 
     // Two ridges of hills, each a fan of quads along a sine curve.
-    const struct { float base, height, wave; ImU32 color; } ridges[] = {
+    const struct
+    {
+        float base, height, wave;
+        ImU32 color;
+    } ridges[] = {
         { 0.62f, 0.10f, 0.007f, IM_COL32(34, 44, 48, 255) },
         { 0.74f, 0.08f, 0.011f, IM_COL32(22, 30, 30, 255) },
     };

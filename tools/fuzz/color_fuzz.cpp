@@ -14,7 +14,7 @@ bool InUnitRange(float channel)
 {
     return channel >= 0.0f && channel <= 1.0f;
 }
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

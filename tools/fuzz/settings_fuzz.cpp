@@ -2,9 +2,9 @@
 // hands it), then a save of what was loaded. The load keeps its errors to itself, so anything
 // thrown out of it is a finding, and the loaded values must stay within what the rest of the
 // module relies on.
-#include "state/module_state.h"
 #include "settings/color_map.h"
 #include "settings/settings_file.h"
+#include "state/module_state.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -28,7 +28,7 @@ void CheckedProcessHeapFree(void* block, void* /*user_data*/)
     }
     HeapFree(GetProcessHeap(), 0, block);
 }
-} // namespace
+}  // namespace
 
 void HostAllocatorFunctions(HostAllocFunction* alloc, HostFreeFunction* free)
 {

@@ -18,12 +18,12 @@ using ModEntry = int (*)(ImGuiContext*);
 
 struct HostState
 {
-    void*         module = nullptr;
-    ModEntry      init = nullptr;
-    ModEntry      render = nullptr;
-    ModEntry      uninit = nullptr;
+    void* module = nullptr;
+    ModEntry init = nullptr;
+    ModEntry render = nullptr;
+    ModEntry uninit = nullptr;
     ImGuiContext* context = nullptr;
-    std::chrono::nanoseconds last_render_time{0};
+    std::chrono::nanoseconds last_render_time{ 0 };
 };
 HostState Host;
 
@@ -52,7 +52,7 @@ ModEntry FindExport(const char* name)
     return reinterpret_cast<ModEntry>(dlsym(Host.module, name));
 #endif
 }
-} // namespace
+}  // namespace
 
 bool HostLoadModule(const std::string& path, std::string* error)
 {

@@ -34,7 +34,8 @@ bool HostFindFrameLeftOf(const char* title, const std::string& text, ImVec4* fra
     for (const HostRect& rect : HostWindowRects(title))
     {
         const float width = rect.max.x - rect.min.x;
-        if (!rect.textured && rect.min.y <= middle && rect.max.y >= middle && rect.max.x <= label.x && width > best_width)
+        if (!rect.textured && rect.min.y <= middle && rect.max.y >= middle && rect.max.x <= label.x &&
+            width > best_width)
         {
             best_width = width;
             *frame_rect = ImVec4(rect.min.x, rect.min.y, rect.max.x, rect.max.y);

@@ -22,8 +22,10 @@ bool IsQuadAt(const ImDrawList& list, int i)
 
 bool IsAxisAligned(const ImDrawVert* v)
 {
-    const bool horizontal_first = v[0].pos.y == v[1].pos.y && v[1].pos.x == v[2].pos.x && v[2].pos.y == v[3].pos.y && v[3].pos.x == v[0].pos.x;
-    const bool vertical_first = v[0].pos.x == v[1].pos.x && v[1].pos.y == v[2].pos.y && v[2].pos.x == v[3].pos.x && v[3].pos.y == v[0].pos.y;
+    const bool horizontal_first =
+        v[0].pos.y == v[1].pos.y && v[1].pos.x == v[2].pos.x && v[2].pos.y == v[3].pos.y && v[3].pos.x == v[0].pos.x;
+    const bool vertical_first =
+        v[0].pos.x == v[1].pos.x && v[1].pos.y == v[2].pos.y && v[2].pos.x == v[3].pos.x && v[3].pos.y == v[0].pos.y;
     return horizontal_first || vertical_first;
 }
 
@@ -54,7 +56,7 @@ std::vector<HostRect> QuadsOf(const ImDrawList& list)
     }
     return rects;
 }
-} // namespace
+}  // namespace
 
 HostWindowState HostFindWindowState(const char* title)
 {
@@ -143,7 +145,8 @@ std::vector<std::string> HostFontConfigs()
         for (const ImWchar* r = ranges; r[0] && r[1]; r += 2)
         {
             char range[32];
-            std::snprintf(range, sizeof(range), "%s%04X-%04X", r == ranges ? "" : ",", static_cast<unsigned>(r[0]), static_cast<unsigned>(r[1]));
+            std::snprintf(range, sizeof(range), "%s%04X-%04X", r == ranges ? "" : ",", static_cast<unsigned>(r[0]),
+                          static_cast<unsigned>(r[1]));
             line += range;
         }
         line += " bytes=" + std::to_string(config.FontDataSize);
@@ -158,6 +161,7 @@ std::string HostColorText(ImU32 color)
     const ImVec4 channels = ImGui::ColorConvertU32ToFloat4(color);
     const auto byte = [](float channel) { return static_cast<unsigned>(channel * 255.0f + 0.5f); };
     char text[16];
-    std::snprintf(text, sizeof(text), "%02X%02X%02X%02X", byte(channels.x), byte(channels.y), byte(channels.z), byte(channels.w));
+    std::snprintf(text, sizeof(text), "%02X%02X%02X%02X", byte(channels.x), byte(channels.y), byte(channels.z),
+                  byte(channels.w));
     return text;
 }

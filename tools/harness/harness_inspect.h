@@ -10,9 +10,9 @@
 
 struct HostWindowState
 {
-    bool   found = false;
+    bool found = false;
     ImVec2 pos, size;
-    bool   collapsed = false;
+    bool collapsed = false;
 };
 
 // One axis-aligned quad of a draw list: a filled rectangle, a one-pixel line segment of an
@@ -20,9 +20,9 @@ struct HostWindowState
 struct HostRect
 {
     ImVec2 min, max;
-    ImU32  color = 0;
-    bool   textured = false;
-    ImVec2 uv_min, uv_max;   // texture corners at min and max: a glyph's place in the atlas
+    ImU32 color = 0;
+    bool textured = false;
+    ImVec2 uv_min, uv_max;  // texture corners at min and max: a glyph's place in the atlas
 };
 
 HostWindowState HostFindWindowState(const char* title);

@@ -22,14 +22,14 @@ namespace
 {
 struct RenderState
 {
-    EGLDisplay                 display = EGL_NO_DISPLAY;
-    EGLContext                 context = EGL_NO_CONTEXT;
-    GLuint                     framebuffer = 0;
-    GLuint                     colour = 0;  // the renderbuffer the frame is drawn into
-    bool                       backend = false;
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+    GLuint framebuffer = 0;
+    GLuint colour = 0;  // the renderbuffer the frame is drawn into
+    bool backend = false;
     std::vector<unsigned char> pixels;
-    int                        width = 0;
-    int                        height = 0;
+    int width = 0;
+    int height = 0;
 };
 RenderState Render;
 
@@ -68,7 +68,7 @@ EGLDisplay SoftwareDisplay()
         return get_platform_display(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     return EGL_NO_DISPLAY;
 }
-} // namespace
+}  // namespace
 
 bool HostRenderInit(int width, int height)
 {
@@ -82,8 +82,18 @@ bool HostRenderInit(int width, int height)
         return false;
     }
     // Without a window system the configurations are those of off-screen (pbuffer) surfaces.
-    const EGLint config_attributes[] = { EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                         EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+    const EGLint config_attributes[] = { EGL_SURFACE_TYPE,
+                                         EGL_PBUFFER_BIT,
+                                         EGL_RENDERABLE_TYPE,
+                                         EGL_OPENGL_BIT,
+                                         EGL_RED_SIZE,
+                                         8,
+                                         EGL_GREEN_SIZE,
+                                         8,
+                                         EGL_BLUE_SIZE,
+                                         8,
+                                         EGL_ALPHA_SIZE,
+                                         8,
                                          EGL_NONE };
     EGLConfig config = nullptr;
     EGLint configs = 0;
@@ -114,9 +124,9 @@ bool HostRenderInit(int width, int height)
         HostRenderShutdown();
         return false;
     }
-    HostRequestTexturesAgain();        // the renderer makes its own textures from here on
+    HostRequestTexturesAgain();  // the renderer makes its own textures from here on
     Render.backend = ImGui_ImplOpenGL2_Init();
-    ImGui_ImplOpenGL2_NewFrame();      // uploads the font atlas where the release needs it now
+    ImGui_ImplOpenGL2_NewFrame();  // uploads the font atlas where the release needs it now
     return true;
 }
 
@@ -138,7 +148,8 @@ bool HostRenderPng(const std::string& path)
     Render.pixels.resize(bottom_up.size());
     for (size_t y = 0, height = static_cast<size_t>(Render.height); y < height; y++)
         std::memcpy(&Render.pixels[row * y], &bottom_up[row * (height - 1 - y)], row);
-    return stbi_write_png(path.c_str(), Render.width, Render.height, 4, Render.pixels.data(), static_cast<int>(row)) != 0;
+    return stbi_write_png(path.c_str(), Render.width, Render.height, 4, Render.pixels.data(), static_cast<int>(row)) !=
+           0;
 }
 
 void HostRenderShutdown()

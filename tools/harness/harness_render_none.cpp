@@ -12,6 +12,4 @@ bool HostRenderPng(const std::string& /*path*/)
     return false;
 }
 
-void HostRenderShutdown()
-{
-}
+void HostRenderShutdown() {}

@@ -12,9 +12,13 @@ namespace
 // The column set's horizontal range is MinX/MaxX in older releases and OffMinX/OffMaxX (from
 // the host's work rectangle) in newer ones; both are window-local and lerped the same way.
 template <typename Columns, typename = void>
-struct HasOffRange : std::false_type {};
+struct HasOffRange : std::false_type
+{
+};
 template <typename Columns>
-struct HasOffRange<Columns, std::void_t<decltype(std::declval<Columns&>().OffMinX)>> : std::true_type {};
+struct HasOffRange<Columns, std::void_t<decltype(std::declval<Columns&>().OffMinX)>> : std::true_type
+{
+};
 
 template <typename Columns>
 std::vector<float> OffsetsOf(const Columns& columns)
@@ -50,7 +54,7 @@ bool IndexedGlyph(const Font& font, ImWchar c)
     using Entry = std::decay_t<decltype(font.IndexLookup[0])>;
     return c < font.IndexLookup.Size && font.IndexLookup[c] != static_cast<Entry>(-1);
 }
-} // namespace
+}  // namespace
 
 std::vector<float> HostColumnOffsets(ImGuiWindow* window)
 {

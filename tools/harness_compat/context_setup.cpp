@@ -33,7 +33,7 @@ void DefaultFree(void* block, void*)
     std::free(block);
 }
 #endif
-} // namespace
+}  // namespace
 
 ImGuiContext* HostCreateImGuiContext(HostAllocFunction alloc, HostFreeFunction free)
 {
@@ -126,9 +126,7 @@ void HostAnswerTextureRequests()
             texture->SetTexID(static_cast<ImTextureID>(reinterpret_cast<uintptr_t>(texture)));
             texture->SetStatus(ImTextureStatus_OK);
             break;
-        case ImTextureStatus_WantUpdates:
-            texture->SetStatus(ImTextureStatus_OK);
-            break;
+        case ImTextureStatus_WantUpdates: texture->SetStatus(ImTextureStatus_OK); break;
         case ImTextureStatus_WantDestroy:
             if (texture->UnusedFrames > 0)
             {
@@ -136,8 +134,7 @@ void HostAnswerTextureRequests()
                 texture->SetStatus(ImTextureStatus_Destroyed);
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
 #endif

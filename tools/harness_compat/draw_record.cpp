@@ -1,8 +1,8 @@
 // The draw data record, font scale and atlas size for each Dear ImGui release (see draw_record.h).
 #include "harness_compat/draw_record.h"
 
-#include "imgui_compat/imgui_version.h"
 #include "harness_compat/context_internals.h"
+#include "imgui_compat/imgui_version.h"
 
 #include <cstdint>
 #include <cstring>
@@ -23,11 +23,12 @@ uint64_t TextureIdentity(const ImDrawCmd& command)
     return texture._TexData ? reinterpret_cast<uintptr_t>(texture._TexData) : static_cast<uint64_t>(texture._TexID);
 #else
     uint64_t bits = 0;
-    std::memcpy(&bits, &command.TextureId, sizeof(command.TextureId) < sizeof(bits) ? sizeof(command.TextureId) : sizeof(bits));
+    std::memcpy(&bits, &command.TextureId,
+                sizeof(command.TextureId) < sizeof(bits) ? sizeof(command.TextureId) : sizeof(bits));
     return bits;
 #endif
 }
-} // namespace
+}  // namespace
 
 std::string FrameDrawBytes()
 {
@@ -78,7 +79,9 @@ ImVec2 AtlasTextureSize()
 {
     ImFontAtlas* atlas = ImGui::GetIO().Fonts;
 #if QUMO_IMGUI_VERSION_NUM >= 19200
-    return atlas->TexData ? ImVec2(static_cast<float>(atlas->TexData->Width), static_cast<float>(atlas->TexData->Height)) : ImVec2(0, 0);
+    return atlas->TexData
+               ? ImVec2(static_cast<float>(atlas->TexData->Width), static_cast<float>(atlas->TexData->Height))
+               : ImVec2(0, 0);
 #else
     return ImVec2(static_cast<float>(atlas->TexWidth), static_cast<float>(atlas->TexHeight));
 #endif

@@ -19,7 +19,7 @@ ImGuiKey LibraryKey(HostKey key)
     }
     return ImGuiKey_Backspace;
 }
-} // namespace
+}  // namespace
 
 void HostSetMousePos(ImVec2 pos)
 {

@@ -1,6 +1,7 @@
 #include "meter_server/combat_broadcast.h"
 
-std::string CombatBroadcast(const std::string& combatants, const std::string& zone, const std::string& members_before_msg)
+std::string CombatBroadcast(const std::string& combatants, const std::string& zone,
+                            const std::string& members_before_msg)
 {
     return R"({"type":"broadcast","msgtype":"CombatData",)" + members_before_msg +
            R"("msg":{"Encounter":{"CurrentZoneName":)" + zone + R"(},"Combatant":)" + combatants + "}}";

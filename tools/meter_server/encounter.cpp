@@ -12,38 +12,26 @@ struct PartyMember
 {
     const char* name;
     const char* job;
-    double      dps;       // damage per second once the fight is under way
-    double      crit_rate; // percent
-    int         deaths_at; // second of the encounter at which this member first dies; 0 never
+    double dps;        // damage per second once the fight is under way
+    double crit_rate;  // percent
+    int deaths_at;     // second of the encounter at which this member first dies; 0 never
 };
 
 // Three parties of eight, jobs taken from the built-in colour list; the first party is the one
 // played by default. "YOU" and "Limit Break" have colours of their own.
 const PartyMember Alliance[MaxCombatants] = {
-    { "YOU",             "Drg", 6120.0, 24.0, 0 },
-    { "Aria Windmere",   "Pld", 3310.0, 17.0, 0 },
-    { "한별",             "Blm", 6890.0, 21.0, 0 },
-    { "Corin Ashvale",   "Whm", 1940.0, 12.0, 0 },
-    { "Tamsin Reed",     "Nin", 5670.0, 23.0, 95 },
-    { "Oskar Brandt",    "War", 3580.0, 18.0, 0 },
-    { "Lio Marchetti",   "Brd", 4990.0, 22.0, 0 },
-    { "Yue Ishida",      "Sch", 2260.0, 14.0, 0 },
-    { "Brannoc Hale",    "Drk", 3450.0, 16.0, 0 },
-    { "Mira Solvang",    "Gld", 3190.0, 15.0, 140 },
-    { "Kaito Mori",      "Mnk", 6010.0, 25.0, 0 },
-    { "Elowen Frost",    "Smn", 6230.0, 20.0, 0 },
-    { "Dario Venn",      "Mch", 5240.0, 21.0, 0 },
-    { "Signe Arvik",     "Lnc", 5480.0, 22.0, 0 },
-    { "Ottilie Crane",   "Ast", 2110.0, 13.0, 0 },
-    { "Hamish Rourke",   "Cnj", 1760.0, 11.0, 70 },
-    { "Petra Novak",     "Mrd", 3370.0, 17.0, 0 },
-    { "Soren Lindqvist", "Pld", 3260.0, 16.0, 0 },
-    { "서준",             "Rog", 5390.0, 22.0, 0 },
-    { "Ines Carvalho",   "Thm", 6420.0, 20.0, 0 },
-    { "Tobias Wren",     "Arc", 4870.0, 21.0, 0 },
-    { "Nadia Kovacs",    "Pgl", 5750.0, 24.0, 0 },
-    { "Ravi Anand",      "Acn", 5910.0, 19.0, 0 },
-    { "Freya Holt",      "Whm", 1890.0, 12.0, 0 },
+    { "YOU", "Drg", 6120.0, 24.0, 0 },           { "Aria Windmere", "Pld", 3310.0, 17.0, 0 },
+    { "한별", "Blm", 6890.0, 21.0, 0 },          { "Corin Ashvale", "Whm", 1940.0, 12.0, 0 },
+    { "Tamsin Reed", "Nin", 5670.0, 23.0, 95 },  { "Oskar Brandt", "War", 3580.0, 18.0, 0 },
+    { "Lio Marchetti", "Brd", 4990.0, 22.0, 0 }, { "Yue Ishida", "Sch", 2260.0, 14.0, 0 },
+    { "Brannoc Hale", "Drk", 3450.0, 16.0, 0 },  { "Mira Solvang", "Gld", 3190.0, 15.0, 140 },
+    { "Kaito Mori", "Mnk", 6010.0, 25.0, 0 },    { "Elowen Frost", "Smn", 6230.0, 20.0, 0 },
+    { "Dario Venn", "Mch", 5240.0, 21.0, 0 },    { "Signe Arvik", "Lnc", 5480.0, 22.0, 0 },
+    { "Ottilie Crane", "Ast", 2110.0, 13.0, 0 }, { "Hamish Rourke", "Cnj", 1760.0, 11.0, 70 },
+    { "Petra Novak", "Mrd", 3370.0, 17.0, 0 },   { "Soren Lindqvist", "Pld", 3260.0, 16.0, 0 },
+    { "서준", "Rog", 5390.0, 22.0, 0 },          { "Ines Carvalho", "Thm", 6420.0, 20.0, 0 },
+    { "Tobias Wren", "Arc", 4870.0, 21.0, 0 },   { "Nadia Kovacs", "Pgl", 5750.0, 24.0, 0 },
+    { "Ravi Anand", "Acn", 5910.0, 19.0, 0 },    { "Freya Holt", "Whm", 1890.0, 12.0, 0 },
 };
 const PartyMember LimitBreak = { "Limit Break", "", 0.0, 0.0, 0 };
 
@@ -53,7 +41,7 @@ std::string Fixed(double value, int decimals)
     std::snprintf(text, sizeof(text), "%.*f", decimals, value);
     return text;
 }
-} // namespace
+}  // namespace
 
 std::string EncounterBroadcast(int second, int combatants)
 {
@@ -83,7 +71,8 @@ std::string EncounterBroadcast(int second, int combatants)
     Json::Value& encounter = root["msg"]["Encounter"];
     encounter["CurrentZoneName"] = "The Sunken Archive";
     encounter["title"] = "Warden of the Deep";
-    encounter["duration"] = std::to_string(second / 60) + ":" + (second % 60 < 10 ? "0" : "") + std::to_string(second % 60);
+    encounter["duration"] =
+        std::to_string(second / 60) + ":" + (second % 60 < 10 ? "0" : "") + std::to_string(second % 60);
     encounter["damage"] = Fixed(total, 0);
     encounter["encdps"] = Fixed(total / duration, 2);
 

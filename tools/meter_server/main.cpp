@@ -25,7 +25,7 @@ void Log(const std::string& line)
     std::cout << "meter_server: " << line << std::endl;
 }
 
-constexpr int KeepAliveEvery = 5; // broadcasts between keep-alive messages
+constexpr int KeepAliveEvery = 5;  // broadcasts between keep-alive messages
 
 void PlayEncounter(MeterSession& session, std::chrono::milliseconds interval, int combatants)
 {
@@ -38,7 +38,8 @@ void PlayEncounter(MeterSession& session, std::chrono::milliseconds interval, in
         {
             session.SendText("k");
             const std::string answer = session.Read();
-            Log(answer == "." ? "keep-alive answered \".\"" : "keep-alive answered with \"" + answer + "\", expected \".\"");
+            Log(answer == "." ? "keep-alive answered \".\""
+                              : "keep-alive answered with \"" + answer + "\", expected \".\"");
         }
         if (!session.Sleep(interval))
             return;
@@ -51,7 +52,7 @@ bool ReadNumber(const char* text, long low, long high, long* value)
     *value = std::strtol(text, &end, 10);
     return end && *end == '\0' && end != text && *value >= low && *value <= high;
 }
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -68,8 +69,10 @@ int main(int argc, char** argv)
             ++i;
         else
         {
-            std::fprintf(stderr, "usage: %s [--port N (default 10501, 0 for any free port)] [--interval MS (default 1000)]"
-                                 " [--combatants N (1 to %d, default %d)]\n", argv[0], MaxCombatants, PartySize);
+            std::fprintf(stderr,
+                         "usage: %s [--port N (default 10501, 0 for any free port)] [--interval MS (default 1000)]"
+                         " [--combatants N (1 to %d, default %d)]\n",
+                         argv[0], MaxCombatants, PartySize);
             return 2;
         }
     }
@@ -78,8 +81,9 @@ int main(int argc, char** argv)
     {
         const std::chrono::milliseconds interval(interval_ms);
         const int members = static_cast<int>(combatants);
-        MeterServer server(static_cast<unsigned short>(port),
-                           [interval, members](MeterSession& session) { PlayEncounter(session, interval, members); }, true, Log);
+        MeterServer server(
+            static_cast<unsigned short>(port),
+            [interval, members](MeterSession& session) { PlayEncounter(session, interval, members); }, true, Log);
         Log("listening on 127.0.0.1:" + std::to_string(server.Port()) + " target /MiniParse");
 
         boost::asio::io_context io;

@@ -19,7 +19,7 @@ using tcp = net::ip::tcp;
 struct MeterServer::Impl
 {
     net::io_context io;
-    tcp::acceptor   acceptor{io};
+    tcp::acceptor acceptor{ io };
     std::vector<std::shared_ptr<MeterSession::Connection>> connections;  // under MeterServer::lock_
 };
 
@@ -28,7 +28,9 @@ struct MeterServer::Impl
 struct MeterSession::Connection
 {
     explicit Connection(tcp::socket accepted)
-        : socket(std::move(accepted)), stream(socket), stop_handle(PlatformDuplicateSocket(socket.native_handle())) {}
+        : socket(std::move(accepted)), stream(socket), stop_handle(PlatformDuplicateSocket(socket.native_handle()))
+    {
+    }
     ~Connection() { DropStopHandle(); }
     void DropStopHandle()
     {
@@ -36,11 +38,11 @@ struct MeterSession::Connection
             PlatformCloseSocket(stop_handle);
         stop_handle = NoPlatformSocket;
     }
-    tcp::socket                      socket;
-    websocket::stream<tcp::socket&>  stream;
-    std::string                      host;
-    std::string                      target;
-    PlatformSocket                   stop_handle;
+    tcp::socket socket;
+    websocket::stream<tcp::socket&> stream;
+    std::string host;
+    std::string target;
+    PlatformSocket stop_handle;
 };
 
 MeterSession::MeterSession(Connection& connection, const std::atomic<bool>& stopping, std::mutex& lock,
@@ -49,8 +51,14 @@ MeterSession::MeterSession(Connection& connection, const std::atomic<bool>& stop
 {
 }
 
-const std::string& MeterSession::RequestHost() const { return connection_.host; }
-const std::string& MeterSession::RequestTarget() const { return connection_.target; }
+const std::string& MeterSession::RequestHost() const
+{
+    return connection_.host;
+}
+const std::string& MeterSession::RequestTarget() const
+{
+    return connection_.target;
+}
 
 void MeterSession::SendText(const std::string& text)
 {

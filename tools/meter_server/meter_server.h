@@ -47,10 +47,10 @@ public:
     void StaySilent();
 
 private:
-    Connection&                    connection_;
-    const std::atomic<bool>&       stopping_;
-    std::mutex&                    lock_;
-    std::condition_variable&       wake_;
+    Connection& connection_;
+    const std::atomic<bool>& stopping_;
+    std::mutex& lock_;
+    std::condition_variable& wake_;
 };
 
 class MeterServer
@@ -76,15 +76,15 @@ private:
     void RunSession(std::shared_ptr<MeterSession::Connection> connection);
     void RunScript(MeterSession& session, MeterSession::Connection& connection);
 
-    std::unique_ptr<Impl>           impl_;
-    SessionScript                   script_;
-    bool                            websocket_;
-    ServerLog                       log_;
-    unsigned short                  port_ = 0;
-    std::atomic<int>                connections_{0};
-    std::atomic<bool>               stopping_{false};
-    mutable std::mutex              lock_;
+    std::unique_ptr<Impl> impl_;
+    SessionScript script_;
+    bool websocket_;
+    ServerLog log_;
+    unsigned short port_ = 0;
+    std::atomic<int> connections_{ 0 };
+    std::atomic<bool> stopping_{ false };
+    mutable std::mutex lock_;
     mutable std::condition_variable wake_;
-    std::thread                     acceptor_thread_;
-    std::vector<std::thread>        sessions_;
+    std::thread acceptor_thread_;
+    std::vector<std::thread> sessions_;
 };

@@ -18,7 +18,7 @@ public:
     int Port() const { return port_; }
 
 private:
-    int         pid_ = -1;
-    int         port_ = 0;
+    int pid_ = -1;
+    int port_ = 0;
     std::thread drain_;  // reads and drops the server's log once the port is known
 };

@@ -2,10 +2,10 @@
 // sample meter server as a child broadcasting 24 combatants every 20 ms, frames paced at 144 per
 // second for N seconds (default 60); then prints what it measured. Exits 1 when memory grew after
 // the warm-up, when no broadcast was decoded or when the frames fell short of a tenth of 144 per second.
+#include "common/percentile.h"
 #include "common/this_process.h"
 #include "harness/harness_core.h"
 #include "soak/meter_server_process.h"
-#include "common/percentile.h"
 #include "soak/stderr_line_counter.h"
 
 #include <dlfcn.h>
@@ -40,13 +40,13 @@ volatile std::sig_atomic_t Interrupted = 0;
 
 struct RunFigures
 {
-    uint64_t                              frames = 0;
-    double                                seconds = 0.0;
-    uint64_t                              broadcasts = 0;
-    int64_t                               longest_lock_wait_ns = 0;
+    uint64_t frames = 0;
+    double seconds = 0.0;
+    uint64_t broadcasts = 0;
+    int64_t longest_lock_wait_ns = 0;
     std::vector<std::chrono::nanoseconds> render_times;
-    uint64_t                              rss_start = 0, rss_warm = 0, rss_end = 0;
-    double                                warm_up_seconds = 0.0;
+    uint64_t rss_start = 0, rss_warm = 0, rss_end = 0;
+    double warm_up_seconds = 0.0;
 };
 
 // The module reads its port from mod.json beside the executable at ModInit.
@@ -68,7 +68,8 @@ void RunFrames(int seconds, ReadCounters read_counters, RunFigures& figures)
 
     const auto start = Clock::now();
     const auto end = start + std::chrono::seconds(seconds);
-    const auto warm_up_end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(figures.warm_up_seconds));
+    const auto warm_up_end =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(figures.warm_up_seconds));
     auto next = start;
     while (!Interrupted && Clock::now() < end && figures.frames < figures.render_times.size())
     {
@@ -86,23 +87,31 @@ void RunFrames(int seconds, ReadCounters read_counters, RunFigures& figures)
     read_counters(&figures.broadcasts, &figures.longest_lock_wait_ns);
 }
 
-double Mib(uint64_t bytes) { return static_cast<double>(bytes) / (1 << 20); }
-double Microseconds(std::chrono::nanoseconds time) { return static_cast<double>(time.count()) / 1000.0; }
+double Mib(uint64_t bytes)
+{
+    return static_cast<double>(bytes) / (1 << 20);
+}
+double Microseconds(std::chrono::nanoseconds time)
+{
+    return static_cast<double>(time.count()) / 1000.0;
+}
 
 // Prints the figures and returns the failures found in them.
 std::vector<std::string> Report(RunFigures& figures, uint64_t stderr_lines)
 {
     const double seconds = figures.seconds > 0.0 ? figures.seconds : 1.0;
     const long long growth = static_cast<long long>(figures.rss_end) - static_cast<long long>(figures.rss_warm);
-    std::printf("frames drawn: %llu (%.1f per second)\n", static_cast<unsigned long long>(figures.frames), figures.frames / seconds);
-    std::printf("broadcasts decoded: %llu (%.1f per second)\n", static_cast<unsigned long long>(figures.broadcasts), figures.broadcasts / seconds);
+    std::printf("frames drawn: %llu (%.1f per second)\n", static_cast<unsigned long long>(figures.frames),
+                figures.frames / seconds);
+    std::printf("broadcasts decoded: %llu (%.1f per second)\n", static_cast<unsigned long long>(figures.broadcasts),
+                figures.broadcasts / seconds);
     std::printf("longest TableLock wait of the render thread: %.1f us\n", figures.longest_lock_wait_ns / 1000.0);
     const double p50 = Microseconds(Percentile(figures.render_times, 0.50));
     const double p99 = Microseconds(Percentile(figures.render_times, 0.99));
     const double max = Microseconds(Percentile(figures.render_times, 1.0));
     std::printf("ModRender time: p50 %.1f us, p99 %.1f us, max %.1f us\n", p50, p99, max);
-    std::printf("resident memory: start %.2f MiB, after warm-up (%.1f s) %.2f MiB, end %.2f MiB", Mib(figures.rss_start),
-                figures.warm_up_seconds, Mib(figures.rss_warm), Mib(figures.rss_end));
+    std::printf("resident memory: start %.2f MiB, after warm-up (%.1f s) %.2f MiB, end %.2f MiB",
+                Mib(figures.rss_start), figures.warm_up_seconds, Mib(figures.rss_warm), Mib(figures.rss_end));
     if (figures.rss_warm)
         std::printf("; growth after warm-up %+lld KiB (tolerance %llu KiB)", growth / 1024,
                     static_cast<unsigned long long>(GrowthTolerance / 1024));
@@ -129,14 +138,15 @@ bool ReadSeconds(int argc, char** argv, int* seconds)
     {
         char* end = nullptr;
         const long value = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : 0;
-        if (std::string(argv[i]) != "--seconds" || !end || *end != '\0' || end == argv[i + 1] || value < 1 || value > 7 * 86400)
+        if (std::string(argv[i]) != "--seconds" || !end || *end != '\0' || end == argv[i + 1] || value < 1 ||
+            value > 7 * 86400)
             return false;
         *seconds = static_cast<int>(value);
         ++i;
     }
     return true;
 }
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -152,8 +162,10 @@ int main(int argc, char** argv)
     // The server keeps the original standard error stream; only the module's lines are counted.
     MeterServerProcess server;
     std::string error;
-    if (!server.Start(QUMO_METER_SERVER_PATH, { "--port", "0", "--interval", std::to_string(BroadcastIntervalMs),
-                                               "--combatants", std::to_string(Combatants) }, &error))
+    if (!server.Start(QUMO_METER_SERVER_PATH,
+                      { "--port", "0", "--interval", std::to_string(BroadcastIntervalMs), "--combatants",
+                        std::to_string(Combatants) },
+                      &error))
     {
         std::fprintf(stderr, "qumo_soak: %s\n", error.c_str());
         return 1;

@@ -20,7 +20,7 @@ public:
     uint64_t Lines() const { return lines_; }
 
 private:
-    int                   original_ = -1;
-    std::thread           reader_;
-    std::atomic<uint64_t> lines_{0};
+    int original_ = -1;
+    std::thread reader_;
+    std::atomic<uint64_t> lines_{ 0 };
 };

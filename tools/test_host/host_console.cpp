@@ -20,7 +20,7 @@ std::string Utf8(const wchar_t* wide)
     WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), length, nullptr, nullptr);
     return text;
 }
-} // namespace
+}  // namespace
 
 std::vector<std::string> HostConsoleArguments(int argc, char** argv)
 {

@@ -8,9 +8,9 @@
 #include "harness/harness_input.h"
 #include "harness/harness_inspect.h"
 #include "harness/harness_render.h"
-#include "harness_compat/text_scale.h"
 #include "harness_compat/context_internals.h"
 #include "harness_compat/context_setup.h"
+#include "harness_compat/text_scale.h"
 #include "test_host/host_console.h"
 
 #include <imgui.h>
@@ -41,7 +41,8 @@ void DrawHostWindow()
 {
     ImGui::Begin("Host");
     HostBeginTextScale(1.5f);
-    ImGui::TextUnformatted("\xEB\x8B\xA4\xEB\x9E\x8C\xEC\xA5\x90 \xED\x97\x8C \xEC\xB3\x87\xEB\xB0\x94\xED\x80\xB4 host");
+    ImGui::TextUnformatted(
+        "\xEB\x8B\xA4\xEB\x9E\x8C\xEC\xA5\x90 \xED\x97\x8C \xEC\xB3\x87\xEB\xB0\x94\xED\x80\xB4 host");
     HostEndTextScale();
     ImGui::End();
 }
@@ -183,7 +184,8 @@ bool StepDump(const std::string&)
         std::printf("window none\n");
         return true;
     }
-    std::printf("window %g %g %g %g %d\n", window.pos.x, window.pos.y, window.size.x, window.size.y, window.collapsed ? 1 : 0);
+    std::printf("window %g %g %g %g %d\n", window.pos.x, window.pos.y, window.size.x, window.size.y,
+                window.collapsed ? 1 : 0);
     std::printf("columns");
     for (float offset : HostWindowColumnOffsets(OverlayTitle))
         std::printf(" %g", offset);
@@ -235,9 +237,11 @@ bool StepSlide(const std::string& label_and_fraction)
 
 bool StepKey(const std::string& name)
 {
-    static const std::map<std::string, HostKey> keys = {
-        {"Backspace", HostKey_Backspace}, {"Delete", HostKey_Delete}, {"Enter", HostKey_Enter},
-        {"End", HostKey_End}, {"Home", HostKey_Home}};
+    static const std::map<std::string, HostKey> keys = { { "Backspace", HostKey_Backspace },
+                                                         { "Delete", HostKey_Delete },
+                                                         { "Enter", HostKey_Enter },
+                                                         { "End", HostKey_End },
+                                                         { "Home", HostKey_Home } };
     const auto key = keys.find(name);
     if (key == keys.end())
         return false;
@@ -281,28 +285,38 @@ const Step Steps[] = {
     { "init", nullptr, StepInit, "ModInit: \"ModInit R\"" },
     { "frames", "N", StepFrames, "N frames of the module: \"ModRender R\", R the frames' results or-ed" },
     { "sleep", "MS", StepSleep, "waits MS milliseconds" },
-    { "until", "TEXT", StepUntil, "frames 10 ms apart until the overlay draws TEXT, at most 10 s: \"until TEXT ok\" or \"until TEXT none\"" },
+    { "until", "TEXT", StepUntil,
+      "frames 10 ms apart until the overlay draws TEXT, at most 10 s: \"until TEXT ok\" or \"until TEXT none\"" },
     { "uninit", nullptr, StepUninit, "ModUnInit: \"ModUnInit R\"" },
     { "uninit-timed", nullptr, StepUninitTimed, "ModUnInit, timed: \"ModUnInit R took N ms\"" },
     { "unload", nullptr, StepUnload, "unloads the module: \"unloaded\"" },
     { "load", nullptr, StepLoad, "loads the module again after unload, into a fresh context: \"loaded\"" },
-    { "misfit", nullptr, StepMisfit, "makes the context one that the module does not fit (io.MouseDragThreshold -1): \"misfit\"" },
+    { "misfit", nullptr, StepMisfit,
+      "makes the context one that the module does not fit (io.MouseDragThreshold -1): \"misfit\"" },
     { "host-frames", "N", StepHostFrames, "N frames of the host's own window, without the module: \"host frames N\"" },
-    { "host-font", nullptr, StepHostFont, "the host adds a font of its own (the default font) to its atlas: \"host font\"" },
+    { "host-font", nullptr, StepHostFont,
+      "the host adds a font of its own (the default font) to its atlas: \"host font\"" },
     { "rebuild-atlas", nullptr, StepRebuildAtlas,
-      "the host builds its atlas again from its fonts, also after unload: \"atlas rebuilt, glyphs N0 N1 ..\" (each font's glyphs)" },
-    { "free-foreign", nullptr, StepFreeForeign, "hands the host's checked ImGui free a block from another heap: \"freed\"" },
+      "the host builds its atlas again from its fonts, also after unload: \"atlas rebuilt, glyphs N0 N1 ..\" (each "
+      "font's glyphs)" },
+    { "free-foreign", nullptr, StepFreeForeign,
+      "hands the host's checked ImGui free a block from another heap: \"freed\"" },
     { "dump", nullptr, StepDump,
-      "the overlay window (\"window X Y W H collapsed\"), its column offsets (\"columns O0 .. O9\") and its draw list quads (\"rect X0 Y0 X1 Y1 RRGGBBAA [glyph]\")" },
-    { "find", "TEXT", StepFind, "where the overlay drew TEXT: \"text TEXT X0 Y0 X1 Y1\" per place, or \"text TEXT none\"" },
-    { "click", "TEXT", StepClick, "clicks the centre of TEXT (three frames): \"click TEXT ok\" or \"click TEXT none\"" },
+      "the overlay window (\"window X Y W H collapsed\"), its column offsets (\"columns O0 .. O9\") and its draw list "
+      "quads (\"rect X0 Y0 X1 Y1 RRGGBBAA [glyph]\")" },
+    { "find", "TEXT", StepFind,
+      "where the overlay drew TEXT: \"text TEXT X0 Y0 X1 Y1\" per place, or \"text TEXT none\"" },
+    { "click", "TEXT", StepClick,
+      "clicks the centre of TEXT (three frames): \"click TEXT ok\" or \"click TEXT none\"" },
     { "clickat", "X,Y", StepClickAt, "clicks there (three frames): \"clickat X,Y\"" },
     { "slide", "TEXT:F", StepSlide,
       "clicks the frame left of the label TEXT at fraction F of its width: \"slide TEXT ok\" or \"slide TEXT none\"" },
     { "key", "NAME", StepKey, "presses Backspace, Delete, Enter, End or Home (two frames): \"key NAME\"" },
     { "type", "TEXT", StepType, "types the characters (one frame): \"type TEXT\"" },
-    { "fonts", nullptr, StepFonts, "the atlas's font configurations, \"font I NAME size=.. merge=.. into=.. ranges=.. bytes=..\"" },
-    { "png", "FILE", StepPng, "runs one more frame and writes it as a PNG picture (not on Windows): \"png FILE ok\" or \"png FILE failed\"" },
+    { "fonts", nullptr, StepFonts,
+      "the atlas's font configurations, \"font I NAME size=.. merge=.. into=.. ranges=.. bytes=..\"" },
+    { "png", "FILE", StepPng,
+      "runs one more frame and writes it as a PNG picture (not on Windows): \"png FILE ok\" or \"png FILE failed\"" },
 };
 
 // Runs `text` if it is NAME of a bare step or NAME=ARGUMENT of one that takes an argument;
@@ -337,11 +351,12 @@ void PrintHelp(const char* program)
     std::printf("\n\nsteps:\n");
     for (const Step& step : Steps)
     {
-        const std::string syntax = step.argument ? std::string(step.name) + "=" + step.argument : std::string(step.name);
+        const std::string syntax =
+            step.argument ? std::string(step.name) + "=" + step.argument : std::string(step.name);
         std::printf("  %-14s %s\n", syntax.c_str(), step.description);
     }
 }
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

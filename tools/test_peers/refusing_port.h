@@ -17,6 +17,6 @@ public:
     void Release() { socket_.close(); }
 
 private:
-    boost::asio::io_context      io_;
+    boost::asio::io_context io_;
     boost::asio::ip::tcp::socket socket_;
 };

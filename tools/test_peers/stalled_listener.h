@@ -22,7 +22,7 @@ public:
     unsigned short Port() const { return acceptor_.local_endpoint().port(); }
 
 private:
-    boost::asio::io_context                                    io_;
-    boost::asio::ip::tcp::acceptor                             acceptor_;
+    boost::asio::io_context io_;
+    boost::asio::ip::tcp::acceptor acceptor_;
     std::vector<std::unique_ptr<boost::asio::ip::tcp::socket>> fillers_;
 };

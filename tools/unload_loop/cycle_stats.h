@@ -12,7 +12,7 @@ inline double MilliSeconds(std::chrono::steady_clock::duration duration)
 
 struct CycleStats
 {
-    int    count = 0;
+    int count = 0;
     double cycle_total = 0, cycle_max = 0;  // ms
     double stop_total = 0, stop_max = 0;    // ms of ModUnInit
 

@@ -9,10 +9,10 @@
 // maximum per state against the 200 ms goal; it fails only on a failed or hung cycle.
 // Linux only: the module (default: qumo.so beside the executable) keeps its mod.json beside the
 // executable, where each cycle writes the port of its peer.
+#include "common/percentile.h"
 #include "common/stderr_capture.h"
 #include "common/this_process.h"
 #include "harness/harness_core.h"
-#include "common/percentile.h"
 #include "meter_server/meter_server.h"
 #include "meter_server/sized_broadcast.h"
 #include "test_peers/refusing_port.h"
@@ -54,7 +54,14 @@ constexpr auto SettleTime = 50ms;              // for a blocking call to be ente
 constexpr int SweepSteps = 50;
 constexpr auto SweepStep = 40us;
 
-enum WorkerState { Reading, Pausing, Connecting, DecodingMebibyte, DecodingSixteenMebibytes };
+enum WorkerState
+{
+    Reading,
+    Pausing,
+    Connecting,
+    DecodingMebibyte,
+    DecodingSixteenMebibytes
+};
 constexpr int LoopStates = 3;  // the states the plain loop goes through in turn
 constexpr int StateCount = 5;
 const char* const StateNames[StateCount] = { "reading", "pausing", "connecting", "decoding 1 MiB", "decoding 16 MiB" };
@@ -96,12 +103,12 @@ void OnCycleDeadline(int)
 
 struct Loop
 {
-    bool                     connecting_only = false;
-    bool                     stops_benchmark = false;
-    int                      cycle = 0;
-    fs::path                 module;
-    fs::path                 settings;
-    StderrCapture            errors;    // the worker reports failed attempts on std::cerr
+    bool connecting_only = false;
+    bool stops_benchmark = false;
+    int cycle = 0;
+    fs::path module;
+    fs::path settings;
+    StderrCapture errors;               // the worker reports failed attempts on std::cerr
     std::vector<std::string> failures;  // of the current cycle
 };
 Loop Run;
@@ -139,8 +146,9 @@ Clock::duration Cycle(unsigned short port, const std::function<bool()>& reach, s
         // The benchmark's decodes may keep a stop for the rest of a 16 MiB parse on a slow machine;
         // there the cycle's deadline catches a hang.
         if (!Run.stops_benchmark && stop > StopHangBound)
-            Fail("ModUnInit took " + std::to_string(static_cast<int>(MilliSeconds(stop))) + " ms: the stop hung (more than " +
-                 std::to_string(std::chrono::milliseconds(StopHangBound).count()) + " ms)");
+            Fail("ModUnInit took " + std::to_string(static_cast<int>(MilliSeconds(stop))) +
+                 " ms: the stop hung (more than " + std::to_string(std::chrono::milliseconds(StopHangBound).count()) +
+                 " ms)");
         HostUnloadModule();
         if (IsMapped(Run.module))
             Fail("the module is still mapped after its unload");
@@ -150,7 +158,8 @@ Clock::duration Cycle(unsigned short port, const std::function<bool()>& reach, s
     const std::vector<std::string> lines = Run.errors.Lines();
     if (lines.size() != expected_error_lines)
     {
-        Fail("the worker wrote " + std::to_string(lines.size()) + " lines to std::cerr, not " + std::to_string(expected_error_lines));
+        Fail("the worker wrote " + std::to_string(lines.size()) + " lines to std::cerr, not " +
+             std::to_string(expected_error_lines));
         for (const std::string& line : lines)
             Fail("  " + line);
     }
@@ -165,38 +174,47 @@ Clock::duration CycleIn(WorkerState state)
     {
         // The script starts once the server has completed the handshake (so the connection was
         // accepted); the worker then reads.
-        std::atomic<bool> handshaken{false};
+        std::atomic<bool> handshaken{ false };
         MeterServer server(0, [&](MeterSession& session) {
             handshaken = true;
             session.StaySilent();
         });
-        return Cycle(server.Port(), [&] {
+        return Cycle(
+            server.Port(),
+            [&] {
             const bool connected = WaitUntil([&] { return handshaken.load(); }, StateTimeout);
             std::this_thread::sleep_for(SettleTime);
             return connected;
-        }, 0);
+            },
+            0);
     }
     case Pausing:
     {
         // The refused attempt writes its one line just before the pause begins.
         RefusingPort refusing;
-        return Cycle(refusing.Port(), [] {
+        return Cycle(
+            refusing.Port(),
+            [] {
             const bool refused = WaitUntil([] { return !Run.errors.Lines().empty(); }, StateTimeout);
             std::this_thread::sleep_for(SettleTime);
             return refused;
-        }, 1);
+            },
+            1);
     }
     case Connecting:
     {
         // Nothing shows that the connect has begun: a moment suffices, since it lasts minutes.
         StalledListener listener;
-        return Cycle(listener.Port(), [] {
+        return Cycle(
+            listener.Port(),
+            [] {
             if (Run.connecting_only)
                 std::this_thread::sleep_for(SweepStep * (Run.cycle % SweepSteps));
             else
                 std::this_thread::sleep_for(SettleTime);
             return true;
-        }, 0);
+            },
+            0);
     }
     case DecodingMebibyte:
     case DecodingSixteenMebibytes:
@@ -206,7 +224,7 @@ Clock::duration CycleIn(WorkerState state)
         static const std::string mebibyte = SizedBroadcast(StreamedSizes[DecodingMebibyte], "Stream");
         static const std::string sixteen = SizedBroadcast(StreamedSizes[DecodingSixteenMebibytes], "Stream");
         const std::string& broadcast = state == DecodingMebibyte ? mebibyte : sixteen;
-        std::atomic<int> sent{0};
+        std::atomic<int> sent{ 0 };
         MeterServer server(0, [&](MeterSession& session) {
             while (session.Sleep(0ms))
             {
@@ -214,11 +232,14 @@ Clock::duration CycleIn(WorkerState state)
                 ++sent;
             }
         });
-        return Cycle(server.Port(), [&] {
+        return Cycle(
+            server.Port(),
+            [&] {
             const bool streaming = WaitUntil([&] { return sent >= 1; }, 30s);
             std::this_thread::sleep_for(DecodeSweepSteps[state] * (Run.cycle / StateCount % 10));
             return streaming;
-        }, 0);
+            },
+            0);
     }
     }
     return {};
@@ -260,7 +281,7 @@ bool ParseArguments(int argc, char** argv, int* cycles)
     }
     return !(Run.connecting_only && Run.stops_benchmark);
 }
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -316,14 +337,16 @@ int main(int argc, char** argv)
     }
     const long rss_end = static_cast<long>(ResidentBytes() / 1024);
 
-    std::printf("unload loop: %d cycles of load, ModInit, %d frames, ModUnInit, unload of %s\n", total, FramesPerCycle, Run.module.c_str());
+    std::printf("unload loop: %d cycles of load, ModInit, %d frames, ModUnInit, unload of %s\n", total, FramesPerCycle,
+                Run.module.c_str());
     if (Run.stops_benchmark)
         PrintStopTable(stops);
     std::printf("%-16s %6s %22s %26s\n", "worker", "cycles", "cycle ms (mean / max)", "ModUnInit ms (mean / max)");
     for (int state = 0; state < states; ++state)
         PrintStatsRow(StateNames[state], stats[state]);
     PrintStatsRow("all", overall);
-    std::printf("resident memory: %ld KiB at start, %ld KiB after %d cycles, %ld KiB at the end (%+ld KiB since cycle %d)\n",
-                rss_start, rss_warm, warm_up, rss_end, rss_end - rss_warm, warm_up);
+    std::printf(
+        "resident memory: %ld KiB at start, %ld KiB after %d cycles, %ld KiB at the end (%+ld KiB since cycle %d)\n",
+        rss_start, rss_warm, warm_up, rss_end, rss_end - rss_warm, warm_up);
     return 0;
 }
