@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 std::wstring PlatformExecutablePath()
@@ -40,3 +41,12 @@ bool PlatformReplaceFile(const std::filesystem::path& source, const std::filesys
 }
 
 void PlatformDebuggerLine(const char*) {}
+
+bool PlatformReadMemory(const void* from, void* to, size_t size)
+{
+    if (size == 0)
+        return true;
+    iovec local{ to, size };
+    iovec remote{ const_cast<void*>(from), size };
+    return process_vm_readv(getpid(), &local, 1, &remote, 1, 0) == static_cast<ssize_t>(size);
+}
