@@ -336,7 +336,7 @@ auto CheckAtlasUsers(Probe& probe, const Atlas& atlas, const void* shared, int)
     bool listed = false;
     for (int i = 0; i < atlas.DrawListSharedDatas.Size && !listed; ++i)
     {
-        ImDrawListSharedData* user = nullptr;
+        std::remove_cv_t<std::remove_reference_t<decltype(atlas.DrawListSharedDatas.Data[0])>> user = nullptr;
         listed = ReadElement(atlas.DrawListSharedDatas, i, &user) && user == shared;
     }
     probe.Check("Fonts.DrawListSharedDatas", listed);
@@ -357,10 +357,17 @@ const void* SharedDataAddress(const Context&, const HostCopy<ImGuiContext>&, lon
     return nullptr;
 }
 
-// A font's own scale: Scale through 1.91 (1.92 keeps it for old code, beside LegacySize).
-float FontScale(const ImFont& font)
+// A font's own scale, about 1: Scale through 1.91, which 1.92 keeps for old code unless the
+// obsolete functions are left out; there the size it was added with, LegacySize.
+template <typename Font>
+auto CheckFontScale(Probe& probe, const Font& font, int) -> decltype(font.Scale, bool())
 {
-    return font.Scale;
+    return probe.Check("Fonts.Fonts[i].Scale", InRange(font.Scale, 1e-4f, 100.0f));
+}
+template <typename Font>
+auto CheckFontScale(Probe& probe, const Font& font, long) -> decltype(font.LegacySize, bool())
+{
+    return probe.Check("Fonts.Fonts[i].LegacySize", InRange(font.LegacySize, 0.0f, 1e4f));
 }
 
 void CheckFontAtlas(Probe& probe, const ImGuiContext& g, const HostCopy<ImGuiContext>& copy)
@@ -389,7 +396,7 @@ void CheckFontAtlas(Probe& probe, const ImGuiContext& g, const HostCopy<ImGuiCon
         if (!probe.Check("Fonts.Fonts[i]", font.Read(address)) ||
             !probe.Check("Fonts.Fonts[i].ContainerAtlas",
                          FontAtlasOf(*font, 0) == nullptr || FontAtlasOf(*font, 0) == g.IO.Fonts) ||
-            !probe.Check("Fonts.Fonts[i].Scale", InRange(FontScale(*font), 1e-4f, 100.0f)))
+            !CheckFontScale(probe, *font, 0))
             return;
     }
     // The first and the last configuration target one of the fonts (the first the first font):

@@ -212,6 +212,20 @@ ImVec2* CircleTableEntry(Context&, ...)
     return nullptr;
 }
 
+// A font's scale, or where 1.92 leaves it out (without obsolete functions) the size it was added with.
+template <typename Font>
+auto BendFontScale(Font& font, int) -> decltype(font.Scale, bool())
+{
+    font.Scale = 0.0f;
+    return true;
+}
+template <typename Font>
+auto BendFontScale(Font& font, long) -> decltype(font.LegacySize, bool())
+{
+    font.LegacySize = -1.0f;
+    return true;
+}
+
 // The temporary buffer's header where it is a vector.
 template <typename T>
 bool BendVectorCapacity(ImVector<T>& vector)
@@ -253,7 +267,7 @@ TEST_F(HostContextCheckTest, RefusesAContextWhoseEndFieldsCircleTableOrAtlasAreO
         { "IO.Fonts", [&] { g.IO.Fonts = reinterpret_cast<ImFontAtlas*>(std::uintptr_t{ 0x1000 }); return true; } },  // unmapped
         { "IO.Fonts", [&] { g.IO.Fonts = reinterpret_cast<ImFontAtlas*>(reinterpret_cast<char*>(atlas) + 4); return true; } },
         { "Fonts.Fonts", [&] { atlas->Fonts.Capacity = atlas->Fonts.Size - 1; return true; } },
-        { "Fonts.Fonts[i].Scale", [&] { font->Scale = 0.0f; return true; } },
+        { "Fonts.Fonts[i].", [&] { return BendFontScale(*font, 0); } },
         { "Fonts.ConfigData[0].DstFont", [&] { source.DstFont = nullptr; return true; } },
     };
     for (const Case& c : cases)
@@ -357,4 +371,28 @@ TEST(HostGuard, AModuleInAMisfitHostWritesOneLineAndDoesNothingElse)
             EXPECT_EQ(ReadFile(directory.file("mod.json")), settings);
         }
     }
+}
+
+// A host whose context passes at ModInit and whose first frame does not (here a draw list with
+// indices past its vertices, as a host of another ImDrawIdx shows it): the same one line, nothing
+// drawn, no worker started, mod.json untouched, and the atlas handed back, so that the host goes
+// on drawing after the unload.
+TEST(HostGuard, AModuleRefusedAtTheFirstFrameDrawsAndStartsNothing)
+{
+    HostDirectory directory;
+    const std::string settings = "{\"opacity\": 12, \"websocket_port\": \"1\"}";
+    WriteFile(directory.file("mod.json"), settings);
+    // The pause lets a worker, had one been started, report its refused connection.
+    const HostRun run = directory.Run(
+        { "misfit-frames", "init", "frames=3", "dump", "sleep=300", "uninit", "unload", "host-frames=3" });
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, "misfit frames\nModInit 0\nModRender 0\nwindow none\nModUnInit 0\nunloaded\nhost frames 3\n");
+    const std::string line =
+        std::string("QUMO ") + QUMO_VERSION + " is built for Dear ImGui " + ImGuiBuildDescription() +
+        ", and the host's Dear ImGui context does not match it (DrawList.IdxBuffer): QUMO stays inactive";
+    EXPECT_EQ(run.err, line + "\n");
+    EXPECT_EQ(ReadFile(directory.file("mod.json")), settings);
+    const std::string log = ReadFile(directory.file("qumo.log"));
+    ASSERT_GE(log.size(), 20u) << log;
+    EXPECT_EQ(log.substr(20), TextFileBytes(line + "\n"));
 }
