@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # scripts/imgui-mismatch.sh [MODULE:HOST...]
 # scripts/imgui-mismatch.sh --every BUILD...       (every ordered pair of the builds, each with itself)
-# scripts/imgui-mismatch.sh --neighbours BUILD...  (each build with its three nearest neighbours on
-#     either side among the builds given, in the archive list's order and on its own line: the main
-#     line and the docking line apart, and with its docking twin where that is given, both ways)
+# scripts/imgui-mismatch.sh --neighbours BUILD...  (each build with itself, with its three nearest
+#     neighbours on either side among the builds given, in the archive list's order and on its own
+#     line: the main line and the docking line apart, and with its docking twin where that is
+#     given, both ways)
 # scripts/imgui-mismatch.sh --variants RELEASE...  (each release's default build against its builds
 #     with a 32-bit ImWchar, a 32-bit ImDrawIdx and without obsolete functions, both ways)
 # Without arguments: every ordered pair of the builds that have a build directory, as the matrix
@@ -64,6 +65,7 @@ neighbour_pairs() {
   for build in "$@"; do
     [ -n "${manifest_index[$(imgui_build_release "$build")]:-}" ] ||
       { echo "unknown release: $build" >&2; exit 2; }
+    add_pair "$build" "$build"
   done
   for line in main docking; do
     others=()

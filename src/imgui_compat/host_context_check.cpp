@@ -160,7 +160,8 @@ void CheckFramerateRing(Probe& probe, const ImGuiContext& g)
     bool times = true;
     for (float entry : g.FramerateSecPerFrame)
     {
-        times = times && InRange(entry, 0.0f, 3600.0f);
+        // A frame time is 0 (not yet filled) or above 1e-7 s; the bits of a small integer are not.
+        times = times && (entry == 0.0f || (entry >= 1e-7f && entry <= 3600.0f));
         sum += entry;
     }
     probe.Check("FramerateSecPerFrame", times);
@@ -212,12 +213,18 @@ void CheckLaterConstants(Probe& probe, const ImGuiContext& g)
     probe.Check("DragSpeedDefaultRatio", g.DragSpeedDefaultRatio == 1.0f / 100.0f);
 }
 
-// From 1.60 the context registers its settings handlers when it is created, the windows' first
-// ("Window").
+// The context registers its settings handlers when it is initialised, the windows' first ("Window").
 template <typename Context>
 auto CheckSettingsHandlers(Probe& probe, const Context& g, int) -> decltype(g.SettingsHandlers, void())
 {
-    if (!probe.Check("SettingsHandlers", VectorHeaderFits(g.SettingsHandlers) && g.SettingsHandlers.Size >= 1))
+    // Before 1.60 the first NewFrame registers them (Initialized tells), from 1.60 the context's creation.
+    unsigned char initialized = 0;
+    std::memcpy(&initialized, &g.Initialized, 1);
+    if (!probe.Check("Initialized", initialized <= 1) ||
+        !probe.Check("SettingsHandlers",
+                     VectorHeaderFits(g.SettingsHandlers) &&
+                         (initialized ? g.SettingsHandlers.Size >= 1 : g.SettingsHandlers.Size == 0)) ||
+        g.SettingsHandlers.Size == 0)
         return;
     using Handler = std::remove_cv_t<std::remove_reference_t<decltype(g.SettingsHandlers.Data[0])>>;
     HostCopy<Handler> handler;
@@ -326,6 +333,25 @@ auto CheckTextureSize(Probe& probe, const Atlas& atlas, long) -> decltype(atlas.
     probe.Check("Fonts.TexMaxWidth", power_of_two(atlas.TexMaxWidth) && power_of_two(atlas.TexMaxHeight));
 }
 
+// The white pixel's texture coordinates, (0, 0) before the first build and within the texture
+// after it (a pixel of a texture of at most 65536 texels a side lies above 1e-7); from 1.51 the
+// padding between glyphs, 1 unless the host chose another few pixels.
+template <typename Atlas>
+void CheckWhitePixel(Probe& probe, const Atlas& atlas)
+{
+    auto coordinate = [](float value) { return value == 0.0f || (value >= 1e-7f && value <= 1.0f); };
+    probe.Check("Fonts.TexUvWhitePixel", coordinate(atlas.TexUvWhitePixel.x) && coordinate(atlas.TexUvWhitePixel.y));
+}
+template <typename Atlas>
+auto CheckGlyphPadding(Probe& probe, const Atlas& atlas, int) -> decltype(atlas.TexGlyphPadding, void())
+{
+    probe.Check("Fonts.TexGlyphPadding", atlas.TexGlyphPadding >= 0 && atlas.TexGlyphPadding <= 64);
+}
+template <typename Atlas>
+void CheckGlyphPadding(Probe&, const Atlas&, long)
+{
+}
+
 // From 1.92 the atlas lists the shared data of every context that uses it, this one's among them.
 template <typename Atlas>
 auto CheckAtlasUsers(Probe& probe, const Atlas& atlas, const void* shared, int)
@@ -380,6 +406,8 @@ void CheckFontAtlas(Probe& probe, const ImGuiContext& g, const HostCopy<ImGuiCon
         !probe.Check("Fonts.ConfigData", VectorHeaderFits(configs)))
         return;
     CheckTextureSize(probe, *atlas, 0);
+    CheckWhitePixel(probe, *atlas);
+    CheckGlyphPadding(probe, *atlas, 0);
     CheckAtlasUsers(probe, *atlas, SharedDataAddress(g, copy, 0), 0);
     if (probe.Failed())
         return;
