@@ -266,6 +266,7 @@ TEST_F(HostContextCheckTest, RefusesAContextWhoseEndFieldsCircleTableOrAtlasAreO
           } },
         { "IO.Fonts", [&] { g.IO.Fonts = reinterpret_cast<ImFontAtlas*>(std::uintptr_t{ 0x1000 }); return true; } },  // unmapped
         { "IO.Fonts", [&] { g.IO.Fonts = reinterpret_cast<ImFontAtlas*>(reinterpret_cast<char*>(atlas) + 4); return true; } },
+        { "Fonts.TexUvWhitePixel", [&] { atlas->TexUvWhitePixel.x = 1e-40f; return true; } },  // a small integer's bits
         { "Fonts.Fonts", [&] { atlas->Fonts.Capacity = atlas->Fonts.Size - 1; return true; } },
         { "Fonts.Fonts[i].", [&] { return BendFontScale(*font, 0); } },
         { "Fonts.ConfigData[0].DstFont", [&] { source.DstFont = nullptr; return true; } },
