@@ -265,16 +265,25 @@ auto CheckCircleTable(Probe& probe, const Shared& host, const Shared& own, long)
     probe.Check("DrawListSharedData.CircleVtx12", SameTable(host.CircleVtx12, own.CircleVtx12));
 }
 
-// From 1.92 the shared data names its context and (once a frame began) its atlas.
+// From 1.92 the shared data names its context, and (once a frame began) its atlas, which is
+// checked with the atlas.
 template <typename Shared>
-auto CheckSharedLinks(Probe& probe, const Shared& shared, const void* context, const void* atlas, int)
-    -> decltype(shared.Context, shared.FontAtlas, void())
+auto CheckSharedLinks(Probe& probe, const Shared& shared, const void* context, int) -> decltype(shared.Context, void())
 {
     probe.Check("DrawListSharedData.Context", shared.Context == context);
-    probe.Check("DrawListSharedData.FontAtlas", shared.FontAtlas == nullptr || shared.FontAtlas == atlas);
 }
 template <typename Shared>
-void CheckSharedLinks(Probe&, const Shared&, const void*, const void*, long)
+void CheckSharedLinks(Probe&, const Shared&, const void*, long)
+{
+}
+template <typename Context>
+auto CheckSharedAtlas(Probe& probe, const Context& g, int) -> decltype(g.DrawListSharedData.FontAtlas, void())
+{
+    const auto* atlas = g.DrawListSharedData.FontAtlas;
+    probe.Check("DrawListSharedData.FontAtlas", atlas == nullptr || atlas == g.IO.Fonts);
+}
+template <typename Context>
+void CheckSharedAtlas(Probe&, const Context&, long)
 {
 }
 
@@ -286,7 +295,7 @@ auto CheckSharedData(Probe& probe, const Context& g, const HostCopy<ImGuiContext
     using Shared = std::remove_cv_t<std::remove_reference_t<decltype(g.DrawListSharedData)>>;
     static const Shared own;  // this build's table, computed once by this build's constructor
     CheckCircleTable(probe, g.DrawListSharedData, own, 0);
-    CheckSharedLinks(probe, g.DrawListSharedData, copy.HostAddressOf(g), g.IO.Fonts, 0);
+    CheckSharedLinks(probe, g.DrawListSharedData, copy.HostAddressOf(g), 0);
 }
 template <typename Context>
 void CheckSharedData(Probe&, const Context&, const HostCopy<ImGuiContext>&, long)
@@ -405,6 +414,7 @@ void CheckFontAtlas(Probe& probe, const ImGuiContext& g, const HostCopy<ImGuiCon
     if (!probe.Check("Fonts.Fonts", VectorHeaderFits(atlas->Fonts)) ||
         !probe.Check("Fonts.ConfigData", VectorHeaderFits(configs)))
         return;
+    CheckSharedAtlas(probe, g, 0);
     CheckTextureSize(probe, *atlas, 0);
     CheckWhitePixel(probe, *atlas);
     CheckGlyphPadding(probe, *atlas, 0);
