@@ -405,6 +405,27 @@ auto CheckFontScale(Probe& probe, const Font& font, long) -> decltype(font.Legac
     return probe.Check("Fonts.Fonts[i].LegacySize", InRange(font.LegacySize, 0.0f, 1e4f));
 }
 
+// A font configuration as the atlas keeps it: font data of some size that can be read at both
+// ends, a face index of a font file, a size in pixels and its bools. A record of another release
+// (a wider face index moved behind the ellipsis character in 1.92.1, ImWchar members of another
+// size) shows other fields here.
+bool ByteIsBool(const bool& field)
+{
+    unsigned char byte = 0;
+    std::memcpy(&byte, &field, 1);
+    return byte <= 1;
+}
+bool FontConfigFits(const ImFontConfig& config)
+{
+    const auto* data = static_cast<const unsigned char*>(config.FontData);
+    unsigned char byte = 0;
+    const bool data_fits = data != nullptr && config.FontDataSize > 0 && PlatformReadMemory(data, &byte, 1) &&
+                           PlatformReadMemory(data + config.FontDataSize - 1, &byte, 1);
+    const long long face = config.FontNo;
+    return data_fits && face >= 0 && face < 256 && InRange(config.SizePixels, 0.0f, 1e4f) &&
+           ByteIsBool(config.FontDataOwnedByAtlas) && ByteIsBool(config.MergeMode) && ByteIsBool(config.PixelSnapH);
+}
+
 void CheckFontAtlas(Probe& probe, const ImGuiContext& g, const HostCopy<ImGuiContext>& copy)
 {
     HostCopy<ImFontAtlas> atlas;
@@ -440,23 +461,18 @@ void CheckFontAtlas(Probe& probe, const ImGuiContext& g, const HostCopy<ImGuiCon
     // The first and the last configuration target one of the fonts (the first the first font):
     // a configuration of another size puts the last one's target elsewhere.
     if (configs.Size == 0)
-    {
-        probe.Check("Fonts.ConfigData", fonts.empty());
-        return;
-    }
-    auto targets_font = [&](int index, bool first_font) {
+        return;  // none yet, or none kept: a host may drop them once the atlas is built (ClearInputData)
+    auto check_config = [&](int index, const char* record_name, const char* target_name) {
         HostCopy<ImFontConfig> config;
-        if (!config.Read(configs.Data, index))
-            return false;
-        if (first_font)
-            return !fonts.empty() && config->DstFont == fonts[0];
-        for (ImFont* font : fonts)
-            if (config->DstFont == font)
-                return true;
-        return false;
+        if (!probe.Check(record_name, config.Read(configs.Data, index) && FontConfigFits(*config)))
+            return;
+        bool targets = false;
+        for (size_t f = 0; f < fonts.size() && !targets; ++f)
+            targets = config->DstFont == fonts[f] && (index != 0 || f == 0);
+        probe.Check(target_name, targets);
     };
-    probe.Check("Fonts.ConfigData[0].DstFont", targets_font(0, true));
-    probe.Check("Fonts.ConfigData[last].DstFont", targets_font(configs.Size - 1, false));
+    check_config(0, "Fonts.ConfigData[0]", "Fonts.ConfigData[0].DstFont");
+    check_config(configs.Size - 1, "Fonts.ConfigData[last]", "Fonts.ConfigData[last].DstFont");
 }
 
 void CheckIoAndStyle(Probe& probe, const ImGuiContext& g, const void* context)

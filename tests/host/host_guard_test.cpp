@@ -270,6 +270,8 @@ TEST_F(HostContextCheckTest, RefusesAContextWhoseEndFieldsCircleTableOrAtlasAreO
         { "Fonts.Fonts", [&] { atlas->Fonts.Capacity = atlas->Fonts.Size - 1; return true; } },
         { "Fonts.Fonts[i].", [&] { return BendFontScale(*font, 0); } },
         { "Fonts.ConfigData[0].DstFont", [&] { source.DstFont = nullptr; return true; } },
+        { "Fonts.ConfigData[0]", [&] { source.FontDataSize = 0; return true; } },
+        { "Fonts.ConfigData[0]", [&] { source.FontData = reinterpret_cast<void*>(std::uintptr_t{ 0x1000 }); return true; } },
     };
     for (const Case& c : cases)
     {
