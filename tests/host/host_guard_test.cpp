@@ -292,13 +292,6 @@ TEST_F(HostContextCheckTest, RefusesAContextWhoseEndFieldsCircleTableOrAtlasAreO
 TEST_F(HostContextCheckTest, FrameCheckReadsTheWrittenDrawListsInTheHostsIndexSize)
 {
     bool decided = false;
-    ImGuiContext* fresh = HostCreateImGuiContext();  // no frame yet: no draw list written
-    EXPECT_EQ(HostFrameMismatch(fresh, &decided), nullptr);
-    EXPECT_FALSE(decided);
-    ImGui::GetIO().IniFilename = nullptr;
-    HostDestroyImGuiContext(fresh);
-    ImGui::SetCurrentContext(context_);
-
     ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
     ImGui::NewFrame();
     ImGui::Begin("Host");
@@ -325,6 +318,14 @@ TEST_F(HostContextCheckTest, FrameCheckReadsTheWrittenDrawListsInTheHostsIndexSi
     EXPECT_EQ(HostFrameMismatch(context_, &decided), nullptr);
     ImGui::End();
     RenderHeadlessFrame();
+
+    // Last, since through 1.53 contexts share one atlas, which the fresh one's end empties.
+    ImGuiContext* fresh = HostCreateImGuiContext();  // no frame yet: no draw list written
+    EXPECT_EQ(HostFrameMismatch(fresh, &decided), nullptr);
+    EXPECT_FALSE(decided);
+    ImGui::GetIO().IniFilename = nullptr;
+    HostDestroyImGuiContext(fresh);
+    ImGui::SetCurrentContext(context_);
 }
 
 TEST(HostGuard, AModuleInAMisfitHostWritesOneLineAndDoesNothingElse)
