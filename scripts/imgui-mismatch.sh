@@ -27,7 +27,8 @@
 # Uses the matrix's build directories build/imgui-<build> (configured as the matrix configures
 # them where new), building only `qumo` and `qumo_test_host`, several builds side by side.
 # QUMO_MATRIX_JOBS: jobs in all (default: all cores); QUMO_MATRIX_AT_ONCE: builds side by side
-# (default: a third of the jobs, at least 1).
+# (default: a third of the jobs, at least 1). QUMO_MISMATCH_HOST_FONT=1: the host adds a font of its
+# own before ModInit (the test host's host-font step), as many hosts do, in every run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/imgui-releases.sh
@@ -36,6 +37,12 @@ jobs=${QUMO_MATRIX_JOBS:-$(nproc)}
 at_once=${QUMO_MATRIX_AT_ONCE:-$(( jobs / 3 > 1 ? jobs / 3 : 1 ))}
 build_jobs=$(( jobs / at_once > 1 ? jobs / at_once : 1 ))
 qumo_version=$(sed -n 's/^project(qumo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+steps=(init frames=3 dump uninit unload)
+expected_refusal=$'ModInit 0\nModRender 0\nwindow none\nModUnInit 0\nunloaded'
+if [ "${QUMO_MISMATCH_HOST_FONT:-0}" = 1 ]; then
+  steps=(host-font "${steps[@]}")
+  expected_refusal=$'host font\n'$expected_refusal
+fi
 
 pairs=()
 declare -A listed
@@ -158,7 +165,7 @@ build_one() {
 }
 
 mkdir -p build
-echo "=== Dear ImGui mismatch: ${#pairs[@]} pairs of ${#builds[@]} builds, $at_once builds at once"
+echo "=== Dear ImGui mismatch: ${#pairs[@]} pairs of ${#builds[@]} builds, $at_once builds at once, steps ${steps[*]}"
 running=0
 for build in "${builds[@]}"; do
   if [ "$running" -ge "$at_once" ]; then
@@ -200,8 +207,7 @@ run_pair() {
   cp "build/imgui-$2/tools/qumo_test_host" "$dir/"
   printf '%s' "$settings" >"$dir/mod.json"
   set +e
-  (cd "$dir" && timeout 60 ./qumo_test_host "$repo/build/imgui-$1/src/qumo.so" init frames=3 dump uninit unload \
-     >out 2>err) 2>/dev/null
+  (cd "$dir" && timeout 60 ./qumo_test_host "$repo/build/imgui-$1/src/qumo.so" "${steps[@]}" >out 2>err) 2>/dev/null
   status=$?
   set -e
   out=$(cat "$dir/out") err=$(cat "$dir/err")
@@ -242,7 +248,7 @@ for pair in "${pairs[@]}"; do
     problems+=("standard error: $(head -c 400 <<<"$err")")
   elif [[ "$err" == "$expected"* ]]; then
     [ "$module" != "$host" ] || problems+=("a build refused its own host")
-    [ "$out" = $'ModInit 0\nModRender 0\nwindow none\nModUnInit 0\nunloaded' ] || problems+=("output: $out")
+    [ "$out" = "$expected_refusal" ] || problems+=("output: $out")
     [ "$(wc -l <<<"$err")" -eq 1 ] || problems+=("standard error: $err")
     [ "$saved" = "$settings" ] || problems+=("mod.json changed: $saved")
     verdict="refused (${err##*does not match it (}"

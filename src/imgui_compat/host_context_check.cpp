@@ -406,7 +406,8 @@ auto CheckFontScale(Probe& probe, const Font& font, long) -> decltype(font.Legac
 }
 
 // A font configuration as the atlas keeps it: font data of some size that can be read at both
-// ends, a face index of a font file, a size in pixels and its bools. A record of another release
+// ends, a face index of a font file, a size in pixels, its oversampling and rasteriser scales and
+// its bools. A record of another release
 // (a wider face index moved behind the ellipsis character in 1.92.1, ImWchar members of another
 // size) shows other fields here.
 bool ByteIsBool(const bool& field)
@@ -415,6 +416,29 @@ bool ByteIsBool(const bool& field)
     std::memcpy(&byte, &field, 1);
     return byte <= 1;
 }
+// The rasteriser's brightness multiplier (1 by default) and, from 1.89.x, its density (the DPI
+// scale, 1 by default): both a scale near 1, never 0.
+template <typename Config>
+auto RasterizerDensityFits(const Config& config, int) -> decltype(config.RasterizerDensity, bool())
+{
+    return InRange(config.RasterizerDensity, 1e-2f, 100.0f);
+}
+template <typename Config>
+bool RasterizerDensityFits(const Config&, long)
+{
+    return true;
+}
+template <typename Config>
+auto RasterizerMultiplyFits(const Config& config, int) -> decltype(config.RasterizerMultiply, bool())
+{
+    return InRange(config.RasterizerMultiply, 1e-2f, 100.0f);
+}
+template <typename Config>
+bool RasterizerMultiplyFits(const Config&, long)
+{
+    return true;
+}
+
 bool FontConfigFits(const ImFontConfig& config)
 {
     const auto* data = static_cast<const unsigned char*>(config.FontData);
@@ -422,8 +446,11 @@ bool FontConfigFits(const ImFontConfig& config)
     const bool data_fits = data != nullptr && config.FontDataSize > 0 && PlatformReadMemory(data, &byte, 1) &&
                            PlatformReadMemory(data + config.FontDataSize - 1, &byte, 1);
     const long long face = config.FontNo;
-    return data_fits && face >= 0 && face < 256 && InRange(config.SizePixels, 0.0f, 1e4f) &&
-           ByteIsBool(config.FontDataOwnedByAtlas) && ByteIsBool(config.MergeMode) && ByteIsBool(config.PixelSnapH);
+    const int oversample_h = config.OversampleH, oversample_v = config.OversampleV;
+    return data_fits && face >= 0 && face < 256 && InRange(config.SizePixels, 0.0f, 1e4f) && oversample_h >= 0 &&
+           oversample_h <= 16 && oversample_v >= 0 && oversample_v <= 16 && RasterizerMultiplyFits(config, 0) &&
+           RasterizerDensityFits(config, 0) && ByteIsBool(config.FontDataOwnedByAtlas) &&
+           ByteIsBool(config.MergeMode) && ByteIsBool(config.PixelSnapH);
 }
 
 void CheckFontAtlas(Probe& probe, const ImGuiContext& g, const HostCopy<ImGuiContext>& copy)
