@@ -12,6 +12,9 @@
 
 namespace
 {
+// The probe's copies take memory; without it nothing can be told, and the module stays inactive.
+const char* const NoMemoryForTheCheck = "no memory for the check";
+
 void Refuse(const char* mismatch)
 {
     HostContextFits = false;
@@ -29,7 +32,14 @@ void Refuse(const char* mismatch)
 bool CheckHostContext(const ImGuiContext* context)
 {
     HostFrameChecked = false;
-    const char* mismatch = HostContextMismatch(context);
+    const char* mismatch = NoMemoryForTheCheck;
+    try
+    {
+        mismatch = HostContextMismatch(context);
+    }
+    catch (...)
+    {
+    }
     HostContextFits = mismatch == nullptr;
     if (mismatch)
         Refuse(mismatch);
@@ -43,7 +53,14 @@ bool CheckHostFrame(const ImGuiContext* context)
     if (HostFrameChecked)
         return true;
     bool decided = true;
-    const char* mismatch = HostFrameMismatch(context, &decided);
+    const char* mismatch = NoMemoryForTheCheck;
+    try
+    {
+        mismatch = HostFrameMismatch(context, &decided);
+    }
+    catch (...)
+    {
+    }
     if (mismatch)
     {
         Refuse(mismatch);

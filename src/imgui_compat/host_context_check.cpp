@@ -26,9 +26,13 @@
 
 namespace
 {
-// More elements than any vector of a real context holds among those read here (windows, fonts,
-// font configurations): a larger count is a mismatch, and it bounds what the probe copies.
-constexpr int MostElements = 1 << 16;
+// More elements than any vector of a real context holds (a draw list of a large window may hold
+// millions of indices): a larger count is a mismatch, and it bounds what the probe copies.
+constexpr int MostElements = 1 << 28;
+// The texture sizes an atlas may have.
+constexpr int LargestTexture = 1 << 16;
+// More windows or fonts than a real context lists.
+constexpr int MostListed = 1 << 16;
 
 // A copy of a T that the host keeps at some address, taken only when the address is non-null,
 // aligned for a T and readable over sizeof(T). The copy is bytes: no constructor or destructor
@@ -331,13 +335,13 @@ auto FontAtlasOf(const Font& font, long) -> decltype(font.ContainerAtlas)
 template <typename Atlas>
 auto CheckTextureSize(Probe& probe, const Atlas& atlas, int) -> decltype(atlas.TexWidth, void())
 {
-    probe.Check("Fonts.TexWidth", atlas.TexWidth >= 0 && atlas.TexWidth <= MostElements);
-    probe.Check("Fonts.TexHeight", atlas.TexHeight >= 0 && atlas.TexHeight <= MostElements);
+    probe.Check("Fonts.TexWidth", atlas.TexWidth >= 0 && atlas.TexWidth <= LargestTexture);
+    probe.Check("Fonts.TexHeight", atlas.TexHeight >= 0 && atlas.TexHeight <= LargestTexture);
 }
 template <typename Atlas>
 auto CheckTextureSize(Probe& probe, const Atlas& atlas, long) -> decltype(atlas.TexMaxWidth, void())
 {
-    auto power_of_two = [](int value) { return value > 0 && value <= MostElements && (value & (value - 1)) == 0; };
+    auto power_of_two = [](int value) { return value > 0 && value <= LargestTexture && (value & (value - 1)) == 0; };
     probe.Check("Fonts.TexMinWidth", power_of_two(atlas.TexMinWidth) && power_of_two(atlas.TexMinHeight));
     probe.Check("Fonts.TexMaxWidth", power_of_two(atlas.TexMaxWidth) && power_of_two(atlas.TexMaxHeight));
 }
@@ -470,6 +474,8 @@ void CheckFontAtlas(Probe& probe, const ImGuiContext& g, const HostCopy<ImGuiCon
     if (probe.Failed())
         return;
 
+    if (!probe.Check("Fonts.Fonts", atlas->Fonts.Size <= MostListed))
+        return;
     // Every font: readable, of this atlas (through 1.91 a font names its atlas once the atlas was
     // built, and none before), at a plausible scale.
     std::vector<ImFont*> fonts(static_cast<size_t>(atlas->Fonts.Size));
@@ -603,10 +609,16 @@ bool CheckWindowDrawList(Probe& probe, const void* window_address, const void* s
     if (!probe.Check("DrawList.IdxBuffer", written == static_cast<std::ptrdiff_t>(list->IdxBuffer.Size) *
                                                           static_cast<std::ptrdiff_t>(sizeof(ImDrawIdx))))
         return false;
-    std::vector<ImDrawIdx> indices(static_cast<size_t>(list->IdxBuffer.Size));
-    bool named = PlatformReadMemory(list->IdxBuffer.Data, indices.data(), indices.size() * sizeof(ImDrawIdx));
-    for (ImDrawIdx index : indices)
-        named = named && static_cast<long long>(index) < list->VtxBuffer.Size;
+    ImDrawIdx indices[4096];
+    bool named = true;
+    for (int first = 0; first < list->IdxBuffer.Size && named; first += 4096)
+    {
+        const int count = list->IdxBuffer.Size - first < 4096 ? list->IdxBuffer.Size - first : 4096;
+        named =
+            PlatformReadMemory(list->IdxBuffer.Data + first, indices, sizeof(ImDrawIdx) * static_cast<size_t>(count));
+        for (int i = 0; i < count && named; ++i)
+            named = static_cast<long long>(indices[i]) < list->VtxBuffer.Size;
+    }
     probe.Check("DrawList.IdxBuffer", named);
     return true;
 }
@@ -632,7 +644,7 @@ const char* HostFrameMismatch(const ImGuiContext* context, bool* decided)
     if (probe.Failed())
         return probe.Mismatch();
     const ImGuiContext& g = *copy;
-    if (!probe.Check("Windows", VectorHeaderFits(g.Windows)))
+    if (!probe.Check("Windows", VectorHeaderFits(g.Windows) && g.Windows.Size <= MostListed))
         return probe.Mismatch();
     std::vector<ImGuiWindow*> windows(static_cast<size_t>(g.Windows.Size));
     if (!probe.Check("Windows", PlatformReadMemory(g.Windows.Data, windows.data(), windows.size() * sizeof(void*))))
