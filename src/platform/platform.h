@@ -31,6 +31,7 @@ void PlatformDebuggerLine(const char* line);
 bool PlatformReplaceFile(const std::filesystem::path& source, const std::filesystem::path& target);
 
 // Copies `size` bytes at `from` in this process into `to` without touching them directly, so that
-// an address nobody mapped costs a false instead of a fault (process_vm_readv on the own process;
-// ReadProcessMemory on Windows). False unless every byte was read; `to` may then hold a part.
+// an address nobody mapped costs a false instead of a fault (process_vm_readv on the own process,
+// or through a pipe where a sandbox forbids that call; ReadProcessMemory on Windows). False unless
+// every byte was read; `to` may then hold a part.
 bool PlatformReadMemory(const void* from, void* to, size_t size);
