@@ -13,6 +13,8 @@ set(QUMO_IMGUI_SOURCE_DIR "" CACHE PATH
 set(QUMO_IMGUI_USER_CONFIG "" CACHE FILEPATH
   "The host's Dear ImGui user config header (IMGUI_USER_CONFIG); used with a source tree")
 option(QUMO_IMGUI_DISABLE_OBSOLETE_FUNCTIONS "Build Dear ImGui with IMGUI_DISABLE_OBSOLETE_FUNCTIONS" OFF)
+option(QUMO_IMGUI_USE_WCHAR32 "Build Dear ImGui with IMGUI_USE_WCHAR32, a 32-bit ImWchar (source trees of 1.76 on)" OFF)
+option(QUMO_IMGUI_DRAWIDX32 "Build Dear ImGui with a 32-bit ImDrawIdx (unsigned int; source trees only)" OFF)
 option(QUMO_IMGUI_ASSERTS "Keep Dear ImGui's asserts on in every build type (source trees only)" ON)
 
 # The release archive, verified and unpacked once per build tree.
@@ -88,6 +90,18 @@ if(qumo_imgui_tree)
   endif()
   if(QUMO_IMGUI_DISABLE_OBSOLETE_FUNCTIONS)
     target_compile_definitions(imgui PUBLIC IMGUI_DISABLE_OBSOLETE_FUNCTIONS)
+  endif()
+  # Configurations a host may choose in its imconfig.h, as definitions (imgui_description.cmake
+  # reads them for the build's description).
+  if(QUMO_IMGUI_USE_WCHAR32)
+    file(STRINGS "${qumo_imgui_tree}/imgui.h" qumo_wchar32_lines REGEX "IMGUI_USE_WCHAR32")
+    if(NOT qumo_wchar32_lines)
+      message(FATAL_ERROR "QUMO_IMGUI_USE_WCHAR32: this release's imgui.h has no IMGUI_USE_WCHAR32 (older releases keep ImWchar 16-bit)")
+    endif()
+    target_compile_definitions(imgui PUBLIC IMGUI_USE_WCHAR32)
+  endif()
+  if(QUMO_IMGUI_DRAWIDX32)
+    target_compile_definitions(imgui PUBLIC "ImDrawIdx=unsigned int")
   endif()
   if(QUMO_IMGUI_ASSERTS)
     # IM_ASSERT is assert(): a host's misuse and ours must show in every build we test.

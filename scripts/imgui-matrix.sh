@@ -2,7 +2,8 @@
 # scripts/imgui-matrix.sh [VERSION...]: builds the module, the test host and the tests against each
 # given Dear ImGui release of ../shared/imgui (default: every supported one, scripts/imgui-releases.sh)
 # into build/imgui-<version> and runs the whole suite there, with Dear ImGui's asserts on.
-# VERSION+no-obsolete builds that release with IMGUI_DISABLE_OBSOLETE_FUNCTIONS, as many hosts do.
+# VERSION+no-obsolete builds that release with IMGUI_DISABLE_OBSOLETE_FUNCTIONS, as many hosts do;
+# +wchar32 with a 32-bit ImWchar, +idx32 with a 32-bit ImDrawIdx (scripts/imgui-releases.sh).
 # Several releases build side by side; their trees stay for incremental rebuilds, and ccache, where
 # installed, compiles what does not depend on the release once for all of them. Prints a line per
 # release as it ends and one per release at the end, and fails when any release failed.
@@ -44,11 +45,10 @@ fi
 
 # run_release VERSION: configures, builds and tests one release; its last line says how it went.
 run_release() {
-  local version=$1 build=build/imgui-$1 release=${1%+no-obsolete} obsolete=OFF start=$SECONDS step
-  [ "$release" = "$version" ] || obsolete=ON
+  local version=$1 build=build/imgui-$1 start=$SECONDS step build_options
   step=configure
-  if cmake -S . -B "$build" "${cmake_options[@]}" -DQUMO_IMGUI_VERSION="$release" \
-       -DQUMO_IMGUI_DISABLE_OBSOLETE_FUNCTIONS=$obsolete && step=build &&
+  if mapfile -t build_options < <(imgui_build_options "$version") && [ ${#build_options[@]} -gt 0 ] &&
+     cmake -S . -B "$build" "${cmake_options[@]}" "${build_options[@]}" && step=build &&
      cmake --build "$build" -j "$release_jobs" && step=tests &&
      ctest --test-dir "$build" --output-on-failure -j "$release_jobs" --timeout 300; then
     echo "matrix: $version passed in $((SECONDS - start)) s"

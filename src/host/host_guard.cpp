@@ -1,5 +1,5 @@
 // The module's side of the host context probe: what a mismatch costs (nothing runs) and what it
-// tells the player (one line). Runs on the host's thread inside ModInit.
+// tells the player (one line). Runs on the host's thread inside ModInit and the first ModRender.
 #include "host/host_guard.h"
 
 #include "imgui_compat/host_context_check.h"
@@ -10,20 +10,62 @@
 
 #include <cstdio>
 
+namespace
+{
+// The probe's copies take memory; without it nothing can be told, and the module stays inactive.
+const char* const NoMemoryForTheCheck = "no memory for the check";
+
+void Refuse(const char* mismatch)
+{
+    HostContextFits = false;
+    char line[512];
+    std::snprintf(line, sizeof(line),
+                  "QUMO %s is built for Dear ImGui %s, and the host's Dear ImGui context does not match it (%s): "
+                  "QUMO stays inactive",
+                  QUMO_VERSION, ImGuiBuildDescription(), mismatch);
+    std::fprintf(stderr, "%s\n", line);
+    PlatformDebuggerLine(line);
+    ReplaceRefusalLog(line);
+}
+}  // namespace
+
 bool CheckHostContext(const ImGuiContext* context)
 {
-    const char* mismatch = HostContextMismatch(context);
+    HostFrameChecked = false;
+    const char* mismatch = NoMemoryForTheCheck;
+    try
+    {
+        mismatch = HostContextMismatch(context);
+    }
+    catch (...)
+    {
+    }
     HostContextFits = mismatch == nullptr;
     if (mismatch)
-    {
-        char line[512];
-        std::snprintf(line, sizeof(line),
-                      "QUMO %s is built for Dear ImGui %s, and the host's Dear ImGui context does not match it (%s): "
-                      "QUMO stays inactive",
-                      QUMO_VERSION, ImGuiBuildDescription(), mismatch);
-        std::fprintf(stderr, "%s\n", line);
-        PlatformDebuggerLine(line);
-        ReplaceRefusalLog(line);
-    }
+        Refuse(mismatch);
     return HostContextFits;
+}
+
+bool CheckHostFrame(const ImGuiContext* context)
+{
+    if (!HostContextFits)
+        return false;
+    if (HostFrameChecked)
+        return true;
+    bool decided = true;
+    const char* mismatch = NoMemoryForTheCheck;
+    try
+    {
+        mismatch = HostFrameMismatch(context, &decided);
+    }
+    catch (...)
+    {
+    }
+    if (mismatch)
+    {
+        Refuse(mismatch);
+        return false;
+    }
+    HostFrameChecked = decided;
+    return decided;
 }

@@ -1,11 +1,19 @@
-// ModInit's verdict on the host's Dear ImGui context: a module built for another release or
+// The module's verdict on the host's Dear ImGui context: a module built for another release or
 // configuration than the host's stays inactive instead of corrupting the host's memory.
 #pragma once
 
 struct ImGuiContext;
 
-// Probes the context before anything else touches it and records the verdict in
-// HostContextFits. On a mismatch writes one line: QUMO's version, the Dear ImGui release and
-// configuration this build is for, and the field that gave it away. The line goes to the standard
-// error stream, to an attached debugger on Windows, and with the date into qumo.log beside mod.json.
+// At ModInit, before anything else touches the context: probes it and records the verdict in
+// HostContextFits (and HostFrameChecked false). On a mismatch writes one line: QUMO's version,
+// the Dear ImGui release and configuration this build is for, and the field that gave it away.
+// The line goes to the standard error stream, to an attached debugger on Windows, and with the
+// date into qumo.log beside mod.json.
 bool CheckHostContext(const ImGuiContext* context);
+
+// At each ModRender until it has decided, before the module draws: probes the context again,
+// now with the host's fonts and a frame begun, and the draw lists the host has written this
+// frame (which show the size of its ImDrawIdx). A mismatch writes the same one line and sets
+// HostContextFits false. Returns whether the module may draw this frame: false also while no draw
+// list has been written yet, and then the next frame checks again.
+bool CheckHostFrame(const ImGuiContext* context);

@@ -43,7 +43,11 @@ int StyleVarStackSize()
 
 void BeginOverlayWindow(const char* title, const ImVec2& first_use_size)
 {
-#if QUMO_IMGUI_VERSION_NUM < 15300
+#if QUMO_IMGUI_VERSION_NUM >= 15200 && QUMO_IMGUI_VERSION_NUM < 15300 && defined(IMGUI_DISABLE_OBSOLETE_FUNCTIONS)
+    // 1.52 keeps its five-argument Begin among the obsolete functions; this is what it does.
+    ImGui::SetNextWindowSize(first_use_size, ImGuiCond_FirstUseEver);
+    ImGui::Begin(title, nullptr, ImGuiWindowFlags_ShowBorders);
+#elif QUMO_IMGUI_VERSION_NUM < 15300
     ImGui::Begin(title, nullptr, first_use_size, -1.0f, ImGuiWindowFlags_ShowBorders);
 #else
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);

@@ -22,15 +22,28 @@
 #define QUMO_EXPORT extern "C" __attribute__((visibility("default")))
 #endif
 
+namespace
+{
+// The fonts went into the host's atlas at ModInit; a refusal at the first frame still hands the
+// atlas back at ModUnInit, or the host's atlas would go on using this module's font loader after
+// the unload (1.92).
+bool FontsAdded = false;
+}  // namespace
+
 QUMO_EXPORT int ModInit(ImGuiContext* context)
 {
     ImGui::SetCurrentContext(context);
     // Before anything reads or writes the context through this build's layout: in a host of
     // another Dear ImGui release every later step would corrupt or crash it. Without its fonts,
-    // columns and worker the module then draws nothing and leaves mod.json alone.
+    // columns and worker the module then draws nothing and leaves mod.json alone. The fonts go in
+    // now, since the host builds its atlas before the first frame; the check has seen the atlas's
+    // own layout and, where the host added fonts first, theirs. The worker waits for the first
+    // frame that passes the check, so that nothing runs in a host refused there.
+    FontsAdded = false;
     if (!CheckHostContext(context))
         return 0;
     UseHostHeap();
+    FontsAdded = true;
     try
     {
         // A font probe that fails for another reason than a missing file costs glyphs, not the meter.
@@ -45,11 +58,10 @@ QUMO_EXPORT int ModInit(ImGuiContext* context)
         AddDefaultColors();
         CopyPortTextIntoBuffer(DefaultPort);
         LoadSettings();
-        StartFeedWorker();
     }
     catch (...)
     {
-        // Only allocation or thread-creation failures get here; the host must not see them.
+        // Only allocation failures get here; the host must not see them.
     }
     return 0;
 }
@@ -59,7 +71,23 @@ QUMO_EXPORT int ModRender(ImGuiContext* context)
     ImGui::SetCurrentContext(context);
     if (!HostContextFits)
         return 0;
+    // Before anything is drawn, until it has decided: a host frame with the fonts built and the
+    // host's first draw lists written shows what ModInit could not see.
+    const bool frame_checked_before = HostFrameChecked;
+    if (!CheckHostFrame(context))
+        return 0;
     UseHostHeap();
+    if (!frame_checked_before)
+    {
+        try
+        {
+            StartFeedWorker();
+        }
+        catch (...)
+        {
+            // A thread that cannot be created costs the connection, not the frame.
+        }
+    }
     try
     {
         DrawOverlayFrame();
@@ -74,7 +102,18 @@ QUMO_EXPORT int ModUnInit(ImGuiContext* context)
 {
     ImGui::SetCurrentContext(context);
     if (!HostContextFits)
-        return 0;  // the settings read at no ModInit are not the user's: mod.json stays as it is
+    {
+        // The settings read at no ModInit, or in a host refused at its first frame, are not the
+        // user's: mod.json stays as it is.
+        if (FontsAdded)
+        {
+            UseHostHeap();
+            ReleaseOverlayFonts();
+        }
+        FontsAdded = false;
+        return 0;
+    }
+    FontsAdded = false;
     UseHostHeap();
     try
     {

@@ -2,6 +2,7 @@
 // executable loaded us, and how a wide path becomes the narrow name the C library opens.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -28,3 +29,9 @@ void PlatformDebuggerLine(const char* line);
 // Replaces target by source in one step (rename over the old file); false when that fails,
 // and then target is left as it was.
 bool PlatformReplaceFile(const std::filesystem::path& source, const std::filesystem::path& target);
+
+// Copies `size` bytes at `from` in this process into `to` without touching them directly, so that
+// an address nobody mapped costs a false instead of a fault (process_vm_readv on the own process,
+// or through a pipe where a sandbox forbids that call; ReadProcessMemory on Windows). False unless
+// every byte was read; `to` may then hold a part.
+bool PlatformReadMemory(const void* from, void* to, size_t size);

@@ -1,9 +1,12 @@
-// POSIX side of the platform layer: /proc/self/exe, and UTF-8 file names as they are.
+// POSIX side of the platform layer: /proc/self/exe, UTF-8 file names as they are, and reads of
+// memory that cannot fault.
 #include "platform/platform.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 std::wstring PlatformExecutablePath()
@@ -40,3 +43,40 @@ bool PlatformReplaceFile(const std::filesystem::path& source, const std::filesys
 }
 
 void PlatformDebuggerLine(const char*) {}
+
+namespace
+{
+// Where a sandbox forbids process_vm_readv (ENOSYS, EPERM): the bytes pass through a pipe of our
+// own, and write() reports an unreadable address as EFAULT instead of faulting.
+bool ReadMemoryThroughPipe(const void* from, void* to, size_t size)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return false;
+    bool read_all = true;
+    const auto* source = static_cast<const char*>(from);
+    auto* target = static_cast<char*>(to);
+    for (size_t done = 0; done < size && read_all;)
+    {
+        const size_t chunk = size - done < 4096 ? size - done : 4096;  // within the pipe's buffer
+        read_all = write(ends[1], source + done, chunk) == static_cast<ssize_t>(chunk) &&
+                   read(ends[0], target + done, chunk) == static_cast<ssize_t>(chunk);
+        done += chunk;
+    }
+    close(ends[0]);
+    close(ends[1]);
+    return read_all;
+}
+}  // namespace
+
+bool PlatformReadMemory(const void* from, void* to, size_t size)
+{
+    if (size == 0)
+        return true;
+    iovec local{ to, size };
+    iovec remote{ const_cast<void*>(from), size };
+    const ssize_t read = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
+    if (read < 0 && (errno == ENOSYS || errno == EPERM))
+        return ReadMemoryThroughPipe(from, to, size);
+    return read == static_cast<ssize_t>(size);
+}

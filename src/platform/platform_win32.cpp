@@ -62,3 +62,11 @@ void PlatformDebuggerLine(const char* line)
     OutputDebugStringA(line);
     OutputDebugStringA("\n");
 }
+
+bool PlatformReadMemory(const void* from, void* to, size_t size)
+{
+    if (size == 0)
+        return true;
+    SIZE_T read = 0;
+    return ReadProcessMemory(GetCurrentProcess(), from, to, size, &read) != 0 && read == size;
+}

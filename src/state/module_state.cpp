@@ -12,6 +12,7 @@ int32_t column_max = 3;
 char PortBuffer[50] = {};
 std::string ZoneName;
 bool HostContextFits = false;
+bool HostFrameChecked = false;
 
 MeterTableData MeterTable;
 boost::mutex TableLock;

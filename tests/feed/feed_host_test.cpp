@@ -91,7 +91,7 @@ TEST(FeedThroughTheHost, AMalformedCombatantAndACloseFrameEachEndAnAttemptWithOn
     WritePort(directory, server.Port());
     // The second attempt starts 5 s after the first ended and ends at once; the stop lands in the
     // pause after it, with more than two seconds' room on either side.
-    const HostRun run = directory.Run({ "init", "sleep=7500", "frames=3", "uninit-timed", "unload" });
+    const HostRun run = directory.Run({ "init", "frames=1", "sleep=7500", "frames=2", "uninit-timed", "unload" });
     ExpectStopsThatDoNotHang(run, 1);
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
     EXPECT_EQ(server.Connections(), 2);
@@ -103,7 +103,7 @@ TEST(FeedThroughTheHost, StopsFromThePauseAfterARefusedConnection)
     HostDirectory directory;
     WritePort(directory, refusing.Port());
     // The refusal comes at once; the stop lands in the 5 s pause after it.
-    const HostRun run = directory.Run({ "init", "sleep=1000", "uninit-timed", "unload" });
+    const HostRun run = directory.Run({ "init", "frames=1", "sleep=1000", "uninit-timed", "unload" });
     ExpectStopsThatDoNotHang(run, 1);
     // One line for the refused attempt, nothing from the stop.
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
@@ -119,7 +119,7 @@ TEST(FeedThroughTheHost, StopsWhileConnectingAndDuringAnUnansweredHandshake)
     {
         HostDirectory directory;
         WritePort(directory, port);
-        const HostRun run = directory.Run({ "init", "sleep=300", "uninit-timed", "unload" });
+        const HostRun run = directory.Run({ "init", "frames=1", "sleep=300", "uninit-timed", "unload" });
         ExpectStopsThatDoNotHang(run, 1);
         EXPECT_EQ(run.err, "");
     }

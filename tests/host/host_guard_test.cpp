@@ -1,6 +1,7 @@
 // The host context probe on contexts of this build (as they are, bent, and seen through a layout a
 // few bytes off, as a host of another release shows them), and the module in a host whose context
 // does not fit: one line, and nothing else happens.
+#include "harness_compat/context_internals.h"
 #include "harness_compat/context_setup.h"
 #include "imgui_compat/host_context_check.h"
 #include "imgui_compat/imgui_version.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <limits>
 #include <regex>
+#include <string>
 #include <vector>
 
 namespace
@@ -88,12 +90,12 @@ TEST_F(HostContextCheckTest, AcceptsAContextOfThisBuildFreshOrRunning)
     ImGui::SetCurrentContext(context_);
 
     // Values a host may well set: a zero delta before its first frame, no repeat delay, a 4K display.
-    ContextCopy copy(context_);
-    copy.io().DeltaTime = 0.0f;
-    copy.io().KeyRepeatDelay = 0.0f;
-    copy.io().DisplaySize = ImVec2(3840.0f, 2160.0f);
-    copy.style().Alpha = 0.5f;
-    EXPECT_EQ(HostContextMismatch(copy.get()), nullptr);
+    ImGuiIO& io = ImGui::GetIO();
+    io.DeltaTime = 0.0f;
+    io.KeyRepeatDelay = 0.0f;
+    io.DisplaySize = ImVec2(3840.0f, 2160.0f);
+    ImGui::GetStyle().Alpha = 0.5f;
+    EXPECT_EQ(HostContextMismatch(context_), nullptr);
 }
 
 TEST_F(HostContextCheckTest, RefusesTheFirstFieldOutOfItsRange)
@@ -124,21 +126,12 @@ TEST_F(HostContextCheckTest, RefusesTheFirstFieldOutOfItsRange)
               std::memset(static_cast<void*>(&style.AntiAliasedLines), 0x80, 1);  // a byte of 1.0f
           } },
     };
-    // Where this build's Style lies beyond the bytes every release's context has, the probe reads IO only.
-    ContextCopy layout(context_);
-    const bool style_read =
-        reinterpret_cast<const char*>(&layout.style() + 1) - reinterpret_cast<const char*>(layout.get()) <=
-        HostContextReadableBytes;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.field);
         ContextCopy copy(context_);
         c.bend(copy.io(), copy.style());
-        const char* mismatch = HostContextMismatch(copy.get());
-        if (std::strncmp(c.field, "Style.", 6) == 0 && !style_read)
-            EXPECT_EQ(mismatch, nullptr);
-        else
-            EXPECT_STREQ(mismatch, c.field);
+        EXPECT_STREQ(HostContextMismatch(copy.get()), c.field);
     }
 }
 
@@ -181,6 +174,158 @@ TEST(HostContextCheck, RefusesBytesThatAreNoContext)
         std::fill(words.begin(), words.end(), pattern);
         EXPECT_NE(HostContextMismatch(context), nullptr);
     }
+}
+
+namespace
+{
+// Bends a live structure for one probe and puts its bytes back: the probe only reads, so the
+// context stays the host's own and every pointer in it keeps leading where it led.
+template <typename T>
+class BentFor
+{
+public:
+    explicit BentFor(T& target) : target_(target), bytes_(sizeof(T))
+    {
+        std::memcpy(bytes_.data(), static_cast<void*>(&target_), sizeof(T));
+    }
+    ~BentFor() { std::memcpy(static_cast<void*>(&target_), bytes_.data(), sizeof(T)); }
+
+private:
+    T& target_;
+    std::vector<unsigned char> bytes_;
+};
+
+// The unit-circle table where the release's shared draw data has one.
+template <typename Context>
+auto CircleTableEntry(Context& g, int) -> decltype(&g.DrawListSharedData.ArcFastVtx[0])
+{
+    return &g.DrawListSharedData.ArcFastVtx[5];
+}
+template <typename Context>
+auto CircleTableEntry(Context& g, long) -> decltype(&g.DrawListSharedData.CircleVtx12[0])
+{
+    return &g.DrawListSharedData.CircleVtx12[5];
+}
+template <typename Context>
+ImVec2* CircleTableEntry(Context&, ...)
+{
+    return nullptr;
+}
+
+// A font's scale, or where 1.92 leaves it out (without obsolete functions) the size it was added with.
+template <typename Font>
+auto BendFontScale(Font& font, int) -> decltype(font.Scale, bool())
+{
+    font.Scale = 0.0f;
+    return true;
+}
+template <typename Font>
+auto BendFontScale(Font& font, long) -> decltype(font.LegacySize, bool())
+{
+    font.LegacySize = -1.0f;
+    return true;
+}
+
+// The temporary buffer's header where it is a vector.
+template <typename T>
+bool BendVectorCapacity(ImVector<T>& vector)
+{
+    vector.Capacity = vector.Size - 1;
+    return true;
+}
+template <typename Array>
+bool BendVectorCapacity(Array&)
+{
+    return false;
+}
+}  // namespace
+
+TEST_F(HostContextCheckTest, RefusesAContextWhoseEndFieldsCircleTableOrAtlasAreOff)
+{
+    ImGuiContext& g = *context_;
+    ImFontAtlas* atlas = g.IO.Fonts;
+    ASSERT_GT(atlas->Fonts.Size, 0);
+    ImFont* font = atlas->Fonts[0];
+    ImFontConfig& source = const_cast<ImFontConfig&>(HostFontSource(0));
+    struct Case
+    {
+        const char* field;
+        std::function<bool()> bend;  // false where the release has no such field
+    };
+    const Case cases[] = {
+        { "FramerateSecPerFrame", [&] { g.FramerateSecPerFrame[7] = -0.5f; return true; } },
+        { "FramerateSecPerFrameIdx", [&] { g.FramerateSecPerFrameIdx = 1000; return true; } },
+        // An accumulator that is no longer the ring's sum, as one read a field beside it would be.
+        { "FramerateSecPerFrameAccum", [&] { g.FramerateSecPerFrameAccum += 1.0f; return true; } },
+        { "TempBuffer", [&] { return BendVectorCapacity(g.TempBuffer); } },
+        { "DrawListSharedData.", [&] {
+              ImVec2* entry = CircleTableEntry(g, 0);
+              if (entry)
+                  entry->x += 0.01f;
+              return entry != nullptr;
+          } },
+        { "IO.Fonts", [&] { g.IO.Fonts = reinterpret_cast<ImFontAtlas*>(std::uintptr_t{ 0x1000 }); return true; } },  // unmapped
+        { "IO.Fonts", [&] { g.IO.Fonts = reinterpret_cast<ImFontAtlas*>(reinterpret_cast<char*>(atlas) + 4); return true; } },
+        { "Fonts.TexUvWhitePixel", [&] { atlas->TexUvWhitePixel.x = 1e-40f; return true; } },  // a small integer's bits
+        { "Fonts.Fonts", [&] { atlas->Fonts.Capacity = atlas->Fonts.Size - 1; return true; } },
+        { "Fonts.Fonts[i].", [&] { return BendFontScale(*font, 0); } },
+        { "Fonts.ConfigData[0].DstFont", [&] { source.DstFont = nullptr; return true; } },
+        { "Fonts.ConfigData[0]", [&] { source.FontDataSize = 0; return true; } },
+        { "Fonts.ConfigData[0]", [&] { source.FontData = reinterpret_cast<void*>(std::uintptr_t{ 0x1000 }); return true; } },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.field);
+        BentFor<ImGuiContext> keep_context(g);
+        BentFor<ImFontAtlas> keep_atlas(*atlas);
+        BentFor<ImFont> keep_font(*font);
+        BentFor<ImFontConfig> keep_source(source);
+        if (!c.bend())
+            continue;
+        const char* mismatch = HostContextMismatch(context_);
+        ASSERT_NE(mismatch, nullptr);
+        EXPECT_EQ(std::string(mismatch).rfind(c.field, 0), 0u) << mismatch;
+    }
+    EXPECT_EQ(HostContextMismatch(context_), nullptr);  // all put back
+}
+
+TEST_F(HostContextCheckTest, FrameCheckReadsTheWrittenDrawListsInTheHostsIndexSize)
+{
+    bool decided = false;
+    ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
+    ImGui::NewFrame();
+    ImGui::Begin("Host");
+    ImGui::Text("host text");
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    ASSERT_GT(list->IdxBuffer.Size, 0);
+    EXPECT_EQ(HostFrameMismatch(context_, &decided), nullptr);
+    EXPECT_TRUE(decided);
+    {
+        // Where a host of the other index size would have left its write pointer.
+        BentFor<ImDrawList> keep(*list);
+        const size_t other_size = sizeof(ImDrawIdx) == 2 ? 4 : 2;
+        list->_IdxWritePtr = reinterpret_cast<ImDrawIdx*>(reinterpret_cast<char*>(list->IdxBuffer.Data) +
+                                                          other_size * static_cast<size_t>(list->IdxBuffer.Size));
+        EXPECT_STREQ(HostFrameMismatch(context_, &decided), "DrawList.IdxBuffer");
+        EXPECT_TRUE(decided);
+    }
+    {
+        const ImDrawIdx kept = list->IdxBuffer[0];
+        list->IdxBuffer[0] = static_cast<ImDrawIdx>(list->VtxBuffer.Size);  // names no vertex
+        EXPECT_STREQ(HostFrameMismatch(context_, &decided), "DrawList.IdxBuffer");
+        list->IdxBuffer[0] = kept;
+    }
+    EXPECT_EQ(HostFrameMismatch(context_, &decided), nullptr);
+    ImGui::End();
+    RenderHeadlessFrame();
+
+    // Last, since through 1.53 contexts share one atlas, which the fresh one's end empties.
+    ImGuiContext* fresh = HostCreateImGuiContext();  // no frame yet: no draw list written
+    EXPECT_EQ(HostFrameMismatch(fresh, &decided), nullptr);
+    EXPECT_FALSE(decided);
+    ImGui::GetIO().IniFilename = nullptr;
+    HostDestroyImGuiContext(fresh);
+    ImGui::SetCurrentContext(context_);
 }
 
 TEST(HostGuard, AModuleInAMisfitHostWritesOneLineAndDoesNothingElse)
@@ -230,4 +375,28 @@ TEST(HostGuard, AModuleInAMisfitHostWritesOneLineAndDoesNothingElse)
             EXPECT_EQ(ReadFile(directory.file("mod.json")), settings);
         }
     }
+}
+
+// A host whose context passes at ModInit and whose first frame does not (here a draw list with
+// indices past its vertices, as a host of another ImDrawIdx shows it): the same one line, nothing
+// drawn, no worker started, mod.json untouched, and the atlas handed back, so that the host goes
+// on drawing after the unload.
+TEST(HostGuard, AModuleRefusedAtTheFirstFrameDrawsAndStartsNothing)
+{
+    HostDirectory directory;
+    const std::string settings = "{\"opacity\": 12, \"websocket_port\": \"1\"}";
+    WriteFile(directory.file("mod.json"), settings);
+    // The pause lets a worker, had one been started, report its refused connection.
+    const HostRun run = directory.Run(
+        { "misfit-frames", "init", "frames=3", "dump", "sleep=300", "uninit", "unload", "host-frames=3" });
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, "misfit frames\nModInit 0\nModRender 0\nwindow none\nModUnInit 0\nunloaded\nhost frames 3\n");
+    const std::string line =
+        std::string("QUMO ") + QUMO_VERSION + " is built for Dear ImGui " + ImGuiBuildDescription() +
+        ", and the host's Dear ImGui context does not match it (DrawList.IdxBuffer): QUMO stays inactive";
+    EXPECT_EQ(run.err, line + "\n");
+    EXPECT_EQ(ReadFile(directory.file("mod.json")), settings);
+    const std::string log = ReadFile(directory.file("qumo.log"));
+    ASSERT_GE(log.size(), 20u) << log;
+    EXPECT_EQ(log.substr(20), TextFileBytes(line + "\n"));
 }

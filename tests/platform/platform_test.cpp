@@ -1,8 +1,10 @@
-// The platform layer: the executable path, the Windows directory and the narrow file names.
+// The platform layer: the executable path, the Windows directory, the narrow file names and reads
+// of memory that cannot fault.
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 
 #if defined(_WIN32)
@@ -68,3 +70,18 @@ TEST(Platform, NarrowPathKeepsUtf8AsItIs)
     EXPECT_EQ(PlatformNarrowPath(fs::path(name)), name);
 }
 #endif
+
+// The guard's reads of a host's memory: what is mapped comes back byte for byte, an address
+// nothing maps gives false instead of a fault.
+TEST(Platform, ReadMemoryCopiesMappedBytesAndFailsWithoutFaultElsewhere)
+{
+    const char source[] = "host bytes";
+    char copy[sizeof(source)] = {};
+    ASSERT_TRUE(PlatformReadMemory(source, copy, sizeof(source)));
+    EXPECT_STREQ(copy, source);
+
+    char byte = 0;
+    EXPECT_FALSE(PlatformReadMemory(reinterpret_cast<const void*>(std::uintptr_t{ 16 }), &byte, 1));
+    EXPECT_FALSE(PlatformReadMemory(reinterpret_cast<const void*>(~std::uintptr_t{ 0 } - 64), &byte, 1));
+    EXPECT_TRUE(PlatformReadMemory(nullptr, &byte, 0));
+}

@@ -12,6 +12,7 @@ void ResetModuleState(bool built_in_colors)
     CopyPortTextIntoBuffer(DefaultPort);
     ZoneName.clear();
     HostContextFits = false;
+    HostFrameChecked = false;
     LongestTableLockWaitNs = 0;
     CombatBroadcastsPublished = 0;
     MeterTable = MeterTableData();

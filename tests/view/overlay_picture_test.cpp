@@ -47,12 +47,13 @@ TEST_F(OverlayFrameTest, RenderedBarsHaveTheirColoursWhereTheRowsAre)
     Frame();
     const std::vector<HostRect> red = FilledRects(IM_COL32(255, 0, 0, 255));
     ASSERT_EQ(red.size(), 1u);
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "qumo-picture-test.png";
+    // A directory of this run's own: the matrix runs this test of several releases at once.
+    HostDirectory dir;
+    const std::filesystem::path file = dir.file("picture.png");
     ASSERT_TRUE(HostRenderPng(file.string()));
     HostRenderShutdown();
 
     const Picture picture(file);
-    std::filesystem::remove(file);
     ASSERT_EQ(picture.width, 1280);
     // Two pixels above each row's bottom edge lie below the text and inside the outlines.
     const float left = red[0].min.x, top = red[0].min.y;

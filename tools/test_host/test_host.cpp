@@ -30,10 +30,21 @@ const float DisplayWidth = 1280.0f, DisplayHeight = 720.0f;
 std::string ModulePath;
 bool ModuleInitialised = false;  // ModInit called and ModUnInit not yet
 
+// Three indices past the vertices of the host's implicit window, written before the module's
+// turn in each frame: what a draw list of a host with another ImDrawIdx looks like to this build.
+bool MisfitIndices = false;
+void WriteMisfitIndices()
+{
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    list->PrimReserve(3, 0);
+    for (int i = 0; i < 3; ++i)
+        list->PrimWriteIdx(static_cast<ImDrawIdx>(list->_VtxCurrentIdx + 7));
+}
+
 int FrameResults = 0;
 void RunFrame()
 {
-    FrameResults |= HostFrame();
+    FrameResults |= HostFrame(1.0f / 60.0f, MisfitIndices ? WriteMisfitIndices : nullptr);
 }
 
 // The host's own window with glyphs the overlay never drew.
@@ -136,6 +147,13 @@ bool StepMisfit(const std::string&)
 {
     ImGui::GetIO().MouseDragThreshold = -1.0f;
     std::printf("misfit\n");
+    return true;
+}
+
+bool StepMisfitFrames(const std::string&)
+{
+    MisfitIndices = true;
+    std::printf("misfit frames\n");
     return true;
 }
 
@@ -293,6 +311,9 @@ const Step Steps[] = {
     { "load", nullptr, StepLoad, "loads the module again after unload, into a fresh context: \"loaded\"" },
     { "misfit", nullptr, StepMisfit,
       "makes the context one that the module does not fit (io.MouseDragThreshold -1): \"misfit\"" },
+    { "misfit-frames", nullptr, StepMisfitFrames,
+      "from now on each frame's draw list of the host's implicit window names vertices it lacks, which the "
+      "module sees only in a frame: \"misfit frames\"" },
     { "host-frames", "N", StepHostFrames, "N frames of the host's own window, without the module: \"host frames N\"" },
     { "host-font", nullptr, StepHostFont,
       "the host adds a font of its own (the default font) to its atlas: \"host font\"" },
