@@ -58,6 +58,7 @@ fi
 trap '"$wineserver" --kill >/dev/null 2>&1 || true' EXIT
 "$wine" wineboot >/dev/null 2>&1 </dev/null
 # Now and then a test program under Wine hangs on its way out after its tests have passed, in
-# Wine's process exit, outside our code; such a test gets one more run (a real failure fails twice).
+# Wine's process exit, outside our code, or (seen once on 1.49) fails in Wine's start before the
+# program prints a line; such a test gets one more run (a real failure fails twice).
 # The `windows` test preset's settings, for whichever build tree this is.
 ctest --test-dir "$build_dir" --output-on-failure -j "${QUMO_TEST_JOBS:-6}" --repeat until-pass:2 --timeout 60
