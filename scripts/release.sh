@@ -68,7 +68,7 @@ for imgui in "${versions[@]}"; do
     *)
       failed=1
       echo "  $imgui: FAILED, $log:"
-      grep -E -m 10 'error:|Error|FAILED|lacks|holds \[|expected|did not' "$log" | sed 's/^/      /' || true ;;
+      grep -E -m 5 -A 2 'error:|Error|lacks|holds \[|expected|did not' "$log" | head -n 15 | sed 's/^/      /' || true ;;
   esac
 done
 exit $failed
