@@ -113,6 +113,11 @@ if(qumo_imgui_tree)
     # Up to 1.49 the default IME functions ask for imm32 with a #pragma that MinGW ignores; later
     # releases leave them out of MinGW builds, and then nothing is imported from it.
     target_link_libraries(imgui PRIVATE imm32)
+    # 1.53's imgui.cpp includes <Windows.h> whatever the compiler (1.60 and later take <windows.h>
+    # under MinGW), and MinGW's header is windows.h: on a case-sensitive file system a header of
+    # that name in the build tree includes MinGW's.
+    file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/imgui-mingw/Windows.h" CONTENT "#include <windows.h>\n")
+    target_include_directories(imgui SYSTEM PRIVATE "${CMAKE_BINARY_DIR}/imgui-mingw")
   endif()
   set_target_properties(imgui PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 

@@ -4,7 +4,8 @@
 # a prefix created once in the build tree with one wineserver for the run. Without VERSION it
 # builds against Debian's Dear ImGui source into build/windows; with one (for example 1.52 or
 # 1.92.9b) against that release of ../shared/imgui, into build/windows-imgui-VERSION. jsoncpp is
-# Debian's source either way. QUMO_JOBS sets the build's parallel jobs (default: all cores).
+# Debian's source either way. QUMO_JOBS sets the build's parallel jobs (default: all cores),
+# QUMO_TEST_JOBS the tests' (default: 6).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/apt-get-waiting.sh
@@ -57,6 +58,7 @@ fi
 trap '"$wineserver" --kill >/dev/null 2>&1 || true' EXIT
 "$wine" wineboot >/dev/null 2>&1 </dev/null
 # Now and then a test program under Wine hangs on its way out after its tests have passed, in
-# Wine's process exit, outside our code; such a test gets one more run (a real failure fails twice).
+# Wine's process exit, outside our code, or (seen once on 1.49) fails in Wine's start before the
+# program prints a line; such a test gets one more run (a real failure fails twice).
 # The `windows` test preset's settings, for whichever build tree this is.
-ctest --test-dir "$build_dir" --output-on-failure -j 6 --repeat until-pass:2 --timeout 60
+ctest --test-dir "$build_dir" --output-on-failure -j "${QUMO_TEST_JOBS:-6}" --repeat until-pass:2 --timeout 60
