@@ -111,6 +111,12 @@ variant_pairs() {
   local release variant
   for release in "$@"; do
     for variant in wchar32 idx32 no-obsolete; do
+      # Older releases keep ImWchar 16-bit whatever the configuration: no such build exists.
+      if [ "$variant" = wchar32 ] &&
+         [[ $(tar -xzOf "../shared/imgui/imgui-$release.tar.gz" --wildcards '*/imgui.h' 2>/dev/null) != *IMGUI_USE_WCHAR32* ]]; then
+        echo "$release+wchar32: left out, $release has no IMGUI_USE_WCHAR32"
+        continue
+      fi
       add_pair "$release" "$release+$variant"
       add_pair "$release+$variant" "$release"
     done
