@@ -21,6 +21,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 source scripts/imgui-releases.sh
+source scripts/side-by-side.sh
 versions=("$@")
 [ ${#versions[@]} -gt 0 ] || versions=("${supported_imgui_releases[@]}")
 jobs=${QUMO_MATRIX_JOBS:-$(nproc)}
@@ -61,17 +62,7 @@ run_release() {
 mkdir -p build
 start=$SECONDS
 echo "=== Dear ImGui matrix: ${#versions[@]} releases, $at_once at once, $release_jobs jobs each, $build_type"
-running=0
-for version in "${versions[@]}"; do
-  if [ "$running" -ge "$at_once" ]; then
-    wait -n || true
-    running=$((running - 1))
-  fi
-  ( run_release "$version" >"build/imgui-$version.log" 2>&1 || true
-    tail -n 1 "build/imgui-$version.log" ) &
-  running=$((running + 1))
-done
-wait
+run_side_by_side "$at_once" "build/imgui-%s.log" run_release "${versions[@]}"
 
 failed=0
 echo "=== Dear ImGui matrix: ${#versions[@]} releases in $((SECONDS - start)) s"

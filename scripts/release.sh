@@ -15,6 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/apt-get-waiting.sh
 source scripts/imgui-releases.sh
+source scripts/side-by-side.sh
 
 versions=("$@")
 [ ${#versions[@]} -gt 0 ] || versions=("${supported_imgui_releases[@]}")
@@ -46,17 +47,8 @@ fi
 
 start=$SECONDS
 echo "=== release zips: ${#versions[@]} releases, $at_once at once, $release_jobs jobs each"
-running=0
-for imgui in "${versions[@]}"; do
-  if [ "$running" -ge "$at_once" ]; then
-    wait -n || true
-    running=$((running - 1))
-  fi
-  ( bash scripts/release-zip.sh "$imgui" "$release_jobs" >"build/windows-imgui-$imgui.release.log" 2>&1 || true
-    tail -n 1 "build/windows-imgui-$imgui.release.log" ) &
-  running=$((running + 1))
-done
-wait
+release_zip() { bash scripts/release-zip.sh "$1" "$release_jobs"; }
+run_side_by_side "$at_once" "build/windows-imgui-%s.release.log" release_zip "${versions[@]}"
 
 failed=0
 echo "=== release zips: ${#versions[@]} releases in $((SECONDS - start)) s"
