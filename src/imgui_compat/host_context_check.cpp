@@ -183,18 +183,25 @@ bool IsRequest(int value)
 {
     return value >= -1 && value <= 1;
 }
+// Before the host's first frame nothing has made a request yet, so each holds the constructor's -1:
+// a context of another release whose later part lies over zeros (1.50's tooltip buffer under
+// 1.51's layout) shows 0 there.
+bool IsRequest(int value, int frame_count)
+{
+    return frame_count == 0 ? value == -1 : IsRequest(value);
+}
 template <typename Context>
 auto CheckNextFrameRequests(Probe& probe, const Context& g, int) -> decltype(g.WantCaptureMouseNextFrame, void())
 {
-    probe.Check("WantCaptureMouseNextFrame", IsRequest(g.WantCaptureMouseNextFrame));
-    probe.Check("WantCaptureKeyboardNextFrame", IsRequest(g.WantCaptureKeyboardNextFrame));
-    probe.Check("WantTextInputNextFrame", IsRequest(g.WantTextInputNextFrame));
+    probe.Check("WantCaptureMouseNextFrame", IsRequest(g.WantCaptureMouseNextFrame, g.FrameCount));
+    probe.Check("WantCaptureKeyboardNextFrame", IsRequest(g.WantCaptureKeyboardNextFrame, g.FrameCount));
+    probe.Check("WantTextInputNextFrame", IsRequest(g.WantTextInputNextFrame, g.FrameCount));
 }
 template <typename Context>
 auto CheckNextFrameRequests(Probe& probe, const Context& g, long) -> decltype(g.CaptureMouseNextFrame, void())
 {
-    probe.Check("CaptureMouseNextFrame", IsRequest(g.CaptureMouseNextFrame));
-    probe.Check("CaptureKeyboardNextFrame", IsRequest(g.CaptureKeyboardNextFrame));
+    probe.Check("CaptureMouseNextFrame", IsRequest(g.CaptureMouseNextFrame, g.FrameCount));
+    probe.Check("CaptureKeyboardNextFrame", IsRequest(g.CaptureKeyboardNextFrame, g.FrameCount));
 }
 
 // TempBuffer is a vector from 1.80 (a fixed array before, which has nothing to check).
@@ -215,6 +222,30 @@ bool TempBufferFits(const Array&)
 void CheckLaterConstants(Probe& probe, const ImGuiContext& g)
 {
     probe.Check("DragSpeedDefaultRatio", g.DragSpeedDefaultRatio == 1.0f / 100.0f);
+}
+
+// Whether the settings were loaded (from 1.60): a bool, 0 or 1. 1.79 put the decimal point
+// (below) where 1.78 keeps it.
+template <typename Context>
+auto CheckSettingsFlags(Probe& probe, const Context& g, int) -> decltype(g.SettingsLoaded, void())
+{
+    probe.Flag("SettingsLoaded", g.SettingsLoaded);
+}
+template <typename Context>
+void CheckSettingsFlags(Probe&, const Context&, long)
+{
+}
+
+// 1.79 to 1.89.8 keep the locale's decimal point in the context, '.' until the host sets its own:
+// a visible character, never the 0 or 1 of a bool that another release keeps there.
+template <typename Context>
+auto CheckDecimalPoint(Probe& probe, const Context& g, int) -> decltype(g.PlatformLocaleDecimalPoint, void())
+{
+    probe.Check("PlatformLocaleDecimalPoint", static_cast<unsigned char>(g.PlatformLocaleDecimalPoint) >= 0x20);
+}
+template <typename Context>
+void CheckDecimalPoint(Probe&, const Context&, long)
+{
 }
 
 // The context registers its settings handlers when it is initialised, the windows' first ("Window").
@@ -569,6 +600,8 @@ void CheckContext(Probe& probe, const HostCopy<ImGuiContext>& copy)
     const ImGuiContext& g = *copy;
     CheckIoAndStyle(probe, g, copy.HostAddressOf(g));
     CheckLaterConstants(probe, g);
+    CheckSettingsFlags(probe, g, 0);
+    CheckDecimalPoint(probe, g, 0);
     CheckSettingsHandlers(probe, g, 0);
     CheckFramerateRing(probe, g);
     CheckNextFrameRequests(probe, g, 0);
