@@ -1,5 +1,6 @@
 // Adds the overlay's fonts to the host's font atlas: the default font, geometric symbols and
-// Korean glyphs merged from system fonts, and a separate Japanese font. Runs inside ModInit.
+// Korean glyphs merged from system fonts, and a separate Japanese font. Runs inside ModInit, or
+// inside the first frame that passes the host check.
 #include "host/overlay_fonts.h"
 
 #include "imgui_compat/fonts.h"
@@ -7,6 +8,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -128,6 +130,25 @@ void AddOverlayFonts(const std::wstring& windows_directory, const std::wstring& 
         !AddFontIfPresent(fonts_directory / "NanumBarunGothic.ttf", 15.0f, merged, korean))
         AddFontIfPresent(executable_directory / "NanumBarunGothic.ttf", 15.0f, merged, korean);
     NoteAtlasFontsAfterFonts(atlas);
+}
+
+bool OverlayFontsWaitForTheFirstFrame()
+{
+    return FontRecordsCanWaitForAFrame(ImGui::GetIO().Fonts);
+}
+
+void AddOverlayFontsInFrame(const std::wstring& windows_directory, const std::wstring& executable_path)
+{
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    if (!AtlasTakesFontsNow(atlas))
+        return;
+    const int fonts_before = atlas->Fonts.Size;
+    AddOverlayFonts(windows_directory, executable_path);
+    // As when the fonts go in at ModInit into an atlas without fonts: the base font is the atlas's
+    // first, the one the library uses by default (from the next frame); the fonts the host's side
+    // added since, such as the library's own default font, follow it in their order.
+    if (!ImGui::GetIO().FontDefault && fonts_before > 0 && atlas->Fonts.Size > fonts_before)
+        std::rotate(atlas->Fonts.Data, atlas->Fonts.Data + fonts_before, atlas->Fonts.Data + fonts_before + 1);
 }
 
 void ReleaseOverlayFonts()

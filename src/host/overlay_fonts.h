@@ -5,6 +5,14 @@
 
 // Adds fonts to the current context's atlas; never builds it (the host does, after ModInit).
 void AddOverlayFonts(const std::wstring& windows_directory, const std::wstring& executable_path);
+// At ModInit, after the host check: whether the fonts wait for the first frame that passes the
+// check (from 1.92, while the host's atlas holds no font: see FontRecordsCanWaitForAFrame).
+bool OverlayFontsWaitForTheFirstFrame();
+// Inside that frame, before the module draws: AddOverlayFonts, unless the atlas is locked for the
+// frame; then, unless the host chose a default font, the base font moves to the front of the
+// atlas's fonts, where it stands when the fonts go in at ModInit, and is the default from the next
+// frame on.
+void AddOverlayFontsInFrame(const std::wstring& windows_directory, const std::wstring& executable_path);
 // At ModUnInit: gives the atlas back to the host's own font code where the atlas would otherwise
 // go on using this module's after it is unloaded.
 void ReleaseOverlayFonts();

@@ -173,6 +173,27 @@ void AddFontFileToAtlas(ImFontAtlas* atlas, const std::string& narrow_name, floa
 #endif
 }
 
+bool FontRecordsCanWaitForAFrame(ImFontAtlas* atlas)
+{
+#if QUMO_IMGUI_VERSION_NUM >= 19200
+    // Only a renderer that takes new textures lets the atlas take fonts once frames run.
+    return atlas->Sources.Size == 0 && (ImGui::GetIO().BackendFlags & ImGuiBackendFlags_RendererHasTextures) != 0;
+#else
+    (void)atlas;
+    return false;
+#endif
+}
+
+bool AtlasTakesFontsNow(ImFontAtlas* atlas)
+{
+#if QUMO_IMGUI_VERSION_NUM >= 19200
+    return !atlas->Locked;
+#else
+    (void)atlas;
+    return false;
+#endif
+}
+
 void NoteAtlasLoaderBeforeFonts(ImFontAtlas* atlas)
 {
 #if QUMO_IMGUI_VERSION_NUM >= 19200

@@ -25,6 +25,16 @@ void AddDefaultFontToAtlas(ImFontAtlas* atlas);
 void AddFontFileToAtlas(ImFontAtlas* atlas, const std::string& narrow_name, float size_pixels, bool merge,
                         const ImWchar* ranges);
 
+// At ModInit: whether the module's fonts can wait for the host's first frame. From 1.92, while the
+// atlas holds no font configuration, nothing shows whether this build's records are laid out as
+// the host's, and a host of another layout crashes on them; by the first frame the host has added
+// its default font, which the check then reads. That needs a renderer that takes new textures,
+// as every 1.92 renderer of the library does; before 1.92 the host uploads its texture before
+// the first frame, so the fonts go in at ModInit.
+bool FontRecordsCanWaitForAFrame(ImFontAtlas* atlas);
+// Inside a frame: whether fonts can be added now (1.92 locks the atlas during a frame for a
+// renderer that takes no new textures).
+bool AtlasTakesFontsNow(ImFontAtlas* atlas);
 // Before the module adds its first font: notes whether the atlas has a font loader yet. From 1.92
 // the first font added sets the atlas's loader to the code that added it.
 void NoteAtlasLoaderBeforeFonts(ImFontAtlas* atlas);

@@ -16,6 +16,8 @@
 
 #include <imgui.h>
 
+#include <string>
+
 #if defined(_WIN32)
 #define QUMO_EXPORT extern "C" __declspec(dllexport)
 #else
@@ -24,10 +26,24 @@
 
 namespace
 {
-// The fonts went into the host's atlas at ModInit; a refusal at the first frame still hands the
-// atlas back at ModUnInit, or the host's atlas would go on using this module's font loader after
-// the unload (1.92).
+// The fonts went into the host's atlas; a refusal at the first frame still hands the atlas back at
+// ModUnInit, or the host's atlas would go on using this module's font loader after the unload (1.92).
 bool FontsAdded = false;
+// The fonts wait for the first frame that passes the check (1.92, an atlas without fonts at ModInit).
+bool FontsWaitForTheFrame = false;
+
+// A font probe that fails for another reason than a missing file costs glyphs, not the meter.
+void AddFonts(void (*add)(const std::wstring&, const std::wstring&))
+{
+    FontsAdded = true;
+    try
+    {
+        add(PlatformWindowsDirectory(), PlatformExecutablePath());
+    }
+    catch (...)
+    {
+    }
+}
 }  // namespace
 
 QUMO_EXPORT int ModInit(ImGuiContext* context)
@@ -37,21 +53,18 @@ QUMO_EXPORT int ModInit(ImGuiContext* context)
     // another Dear ImGui release every later step would corrupt or crash it. Without its fonts,
     // columns and worker the module then draws nothing and leaves mod.json alone. The fonts go in
     // now, since the host builds its atlas before the first frame; the check has seen the atlas's
-    // own layout and, where the host added fonts first, theirs. The worker waits for the first
-    // frame that passes the check, so that nothing runs in a host refused there.
+    // own layout and, where the host added fonts first, theirs. From 1.92 an atlas without fonts
+    // shows nothing of its records' layout, and there the fonts wait for the first frame that
+    // passes the check, when the host's default font is in. The worker waits for that frame too,
+    // so that nothing runs in a host refused there.
     FontsAdded = false;
+    FontsWaitForTheFrame = false;
     if (!CheckHostContext(context))
         return 0;
     UseHostHeap();
-    FontsAdded = true;
-    try
-    {
-        // A font probe that fails for another reason than a missing file costs glyphs, not the meter.
-        AddOverlayFonts(PlatformWindowsDirectory(), PlatformExecutablePath());
-    }
-    catch (...)
-    {
-    }
+    FontsWaitForTheFrame = OverlayFontsWaitForTheFirstFrame();
+    if (!FontsWaitForTheFrame)
+        AddFonts(AddOverlayFonts);
     try
     {
         AddDefaultColumns(MeterTable.columns);
@@ -79,6 +92,9 @@ QUMO_EXPORT int ModRender(ImGuiContext* context)
     UseHostHeap();
     if (!frame_checked_before)
     {
+        if (FontsWaitForTheFrame)
+            AddFonts(AddOverlayFontsInFrame);
+        FontsWaitForTheFrame = false;
         try
         {
             StartFeedWorker();

@@ -41,11 +41,14 @@ TEST(AtlasAfterUnload, HostRebuildsItsAtlasFromTheSameFontsAfterTheModuleIsUnloa
         const char* name;
         bool host_font_first;
         std::vector<PlacedFile> files;
+        bool renderer_without_new_textures = false;
     };
     std::vector<Case> cases = {
         { "the default font alone", false, {} },
         { "Korean beside the executable", false, { { Nanum, "NanumBarunGothic.ttf" } } },
         { "after a font of the host's own", true, { { Nanum, "NanumBarunGothic.ttf" } } },
+        // From 1.92 the fonts then go in at ModInit, the atlas's first.
+        { "a renderer without new textures", false, { { Nanum, "NanumBarunGothic.ttf" } }, true },
     };
 #if !defined(_WIN32)
     // The stand-in Fonts directory beside the executable: a collection plays gulim.ttc (symbols and
@@ -64,6 +67,8 @@ TEST(AtlasAfterUnload, HostRebuildsItsAtlasFromTheSameFontsAfterTheModuleIsUnloa
                                            "unload", "rebuild-atlas", "fonts", "host-frames=3" };
         if (c.host_font_first)
             steps.insert(steps.begin(), "host-font");
+        if (c.renderer_without_new_textures)
+            steps.insert(steps.begin(), "renderer-without-new-textures");
         const HostRun run = dir.Run(steps);
         EXPECT_EQ(run.exit_code, 0) << run.out << WithoutRefusedConnections(run.err);
         if (run.exit_code != 0)
@@ -79,7 +84,7 @@ TEST(AtlasAfterUnload, HostRebuildsItsAtlasFromTheSameFontsAfterTheModuleIsUnloa
         ASSERT_GE(fonts_loaded.size(), c.host_font_first ? 2u : 1u) << run.out;
         EXPECT_NE(gone.find("host frames 3\n"), std::string::npos) << run.out;
 
-        if (c.host_font_first || !HostModuleFontsLeaveAnAtlasTheyBegan())
+        if (!c.renderer_without_new_textures || c.host_font_first || !HostModuleFontsLeaveAnAtlasTheyBegan())
         {
             EXPECT_EQ(LinesStartingWith(gone, "font "), fonts_loaded);
             EXPECT_EQ(LinesStartingWith(gone, "atlas rebuilt"), rebuilt_loaded);

@@ -257,6 +257,11 @@ bool HostModuleFontsLeaveAnAtlasTheyBegan()
     return QUMO_IMGUI_VERSION_NUM >= 19200;
 }
 
+bool HostDefaultFontPrecedesModuleFonts()
+{
+    return QUMO_IMGUI_VERSION_NUM >= 19200;
+}
+
 std::vector<float> HostStyleBorderSizes()
 {
 #if QUMO_IMGUI_VERSION_NUM >= 15300

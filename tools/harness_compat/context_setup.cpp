@@ -89,6 +89,19 @@ void HostBuildFontAtlas()
     // does that here, so that after ModInit its atlas holds the same fonts on every release.
     if (atlas->Fonts.Size == 0)
         atlas->AddFontDefault();
+    if ((ImGui::GetIO().BackendFlags & ImGuiBackendFlags_RendererHasTextures) == 0)
+    {
+        // A renderer that takes no new textures uploads the whole atlas once, as through 1.91: the
+        // build then holds every glyph of the fonts' ranges.
+        ImFontAtlasBuildMain(atlas);
+    }
+#endif
+}
+
+void HostUseRendererWithoutNewTextures()
+{
+#if QUMO_IMGUI_VERSION_NUM >= 19200
+    ImGui::GetIO().BackendFlags &= ~ImGuiBackendFlags_RendererHasTextures;
 #endif
 }
 
@@ -106,9 +119,12 @@ void HostRebuildFontAtlas()
     ImFontAtlasBuildClear(atlas);
     ImFontAtlasBuildLegacyPreloadAllGlyphRanges(atlas);
     // The preload marks the atlas as built for a renderer without texture updates, which the next
-    // frame refuses in a context whose renderer has them (this host's): its frames go on building
-    // glyphs on demand.
-    atlas->Builder->PreloadedAllGlyphsRanges = false;
+    // frame refuses in a context whose renderer has them (this host's, unless told otherwise): its
+    // frames go on building glyphs on demand.
+    if (ImGui::GetIO().BackendFlags & ImGuiBackendFlags_RendererHasTextures)
+        atlas->Builder->PreloadedAllGlyphsRanges = false;
+    else
+        atlas->TexIsBuilt = true;  // as the library's own build leaves it for such a renderer
 #endif
 }
 

@@ -23,6 +23,10 @@ void HostDestroyImGuiContext(ImGuiContext* context);
 // builds itself when the frame begins (an atlas without fonts gets the default font here, as a
 // build gives it).
 void HostBuildFontAtlas();
+// From 1.92: the host's renderer takes no new textures after its first upload (a renderer written
+// before 1.92): the atlas is built whole before the first frame and locked during frames. Before
+// 1.92 every renderer is such a one, and nothing changes.
+void HostUseRendererWithoutNewTextures();
 // Builds the current context's atlas again from its font sources, as a host does on a DPI change
 // or after adding a font of its own: through 1.91 the texture is dropped and built anew; from
 // 1.92 every source is read again and each glyph of its ranges built, as for a renderer without

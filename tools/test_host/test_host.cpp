@@ -175,6 +175,13 @@ bool StepHostFont(const std::string&)
     return true;
 }
 
+bool StepRendererWithoutNewTextures(const std::string&)
+{
+    HostUseRendererWithoutNewTextures();
+    std::printf("renderer without new textures\n");
+    return true;
+}
+
 // The host builds its atlas again from the fonts it holds (a DPI change, a font of its own),
 // also after the module is gone.
 bool StepRebuildAtlas(const std::string&)
@@ -317,6 +324,9 @@ const Step Steps[] = {
     { "host-frames", "N", StepHostFrames, "N frames of the host's own window, without the module: \"host frames N\"" },
     { "host-font", nullptr, StepHostFont,
       "the host adds a font of its own (the default font) to its atlas: \"host font\"" },
+    { "renderer-without-new-textures", nullptr, StepRendererWithoutNewTextures,
+      "before init: the host's renderer uploads the whole atlas before the first frame and takes no new "
+      "textures later (from 1.92; every renderer before): \"renderer without new textures\"" },
     { "rebuild-atlas", nullptr, StepRebuildAtlas,
       "the host builds its atlas again from its fonts, also after unload: \"atlas rebuilt, glyphs N0 N1 ..\" (each "
       "font's glyphs)" },
