@@ -29,6 +29,8 @@
 # QUMO_MATRIX_JOBS: jobs in all (default: all cores); QUMO_MATRIX_AT_ONCE: builds side by side
 # (default: a third of the jobs, at least 1). QUMO_MISMATCH_HOST_FONT=1: the host adds a font of its
 # own before ModInit (the test host's host-font step), as many hosts do, in every run.
+# QUMO_MISMATCH_OLD_RENDERER=1: the host's renderer takes no new textures (from 1.92; the test host's
+# renderer-without-new-textures step), as a renderer written before 1.92, in every run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/imgui-releases.sh
@@ -42,6 +44,10 @@ expected_refusal=$'ModInit 0\nModRender 0\nwindow none\nModUnInit 0\nunloaded'
 if [ "${QUMO_MISMATCH_HOST_FONT:-0}" = 1 ]; then
   steps=(host-font "${steps[@]}")
   expected_refusal=$'host font\n'$expected_refusal
+fi
+if [ "${QUMO_MISMATCH_OLD_RENDERER:-0}" = 1 ]; then
+  steps=(renderer-without-new-textures "${steps[@]}")
+  expected_refusal=$'renderer without new textures\n'$expected_refusal
 fi
 
 pairs=()
