@@ -8,7 +8,6 @@
 
 #include <imgui.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -147,8 +146,7 @@ void AddOverlayFontsInFrame(const std::wstring& windows_directory, const std::ws
     // As when the fonts go in at ModInit into an atlas without fonts: the base font is the atlas's
     // first, the one the library uses by default (from the next frame); the fonts the host's side
     // added since, such as the library's own default font, follow it in their order.
-    if (!ImGui::GetIO().FontDefault && fonts_before > 0 && atlas->Fonts.Size > fonts_before)
-        std::rotate(atlas->Fonts.Data, atlas->Fonts.Data + fonts_before, atlas->Fonts.Data + fonts_before + 1);
+    MoveFontToTheFront(atlas, fonts_before);
 }
 
 void ReleaseOverlayFonts()

@@ -5,6 +5,7 @@
 
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -191,6 +192,17 @@ bool AtlasTakesFontsNow(ImFontAtlas* atlas)
 #else
     (void)atlas;
     return false;
+#endif
+}
+
+void MoveFontToTheFront(ImFontAtlas* atlas, int index)
+{
+#if QUMO_IMGUI_VERSION_NUM >= 19200
+    if (!ImGui::GetIO().FontDefault && index > 0 && index < atlas->Fonts.Size)
+        std::rotate(atlas->Fonts.Data, atlas->Fonts.Data + index, atlas->Fonts.Data + index + 1);
+#else
+    (void)atlas;
+    (void)index;
 #endif
 }
 

@@ -35,6 +35,10 @@ bool FontRecordsCanWaitForAFrame(ImFontAtlas* atlas);
 // Inside a frame: whether fonts can be added now (1.92 locks the atlas during a frame for a
 // renderer that takes no new textures).
 bool AtlasTakesFontsNow(ImFontAtlas* atlas);
+// From 1.92, the only releases whose fonts can go in during a frame: moves font `index` to the front
+// of the atlas's fonts, where the library takes its default font from, unless the host chose a
+// default font of its own (io.FontDefault); the fonts before it keep their order behind it.
+void MoveFontToTheFront(ImFontAtlas* atlas, int index);
 // Before the module adds its first font: notes whether the atlas has a font loader yet. From 1.92
 // the first font added sets the atlas's loader to the code that added it.
 void NoteAtlasLoaderBeforeFonts(ImFontAtlas* atlas);
