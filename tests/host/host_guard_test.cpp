@@ -226,6 +226,58 @@ auto BendFontScale(Font& font, long) -> decltype(font.LegacySize, bool())
     return true;
 }
 
+// Before the host's first frame a next-frame request still holds the constructor's -1; 1.49 to 1.51
+// name the requests Capture*, later releases WantCapture*.
+template <typename Context>
+auto BendWantCaptureBeforeTheFirstFrame(Context& g, int) -> decltype(g.WantCaptureMouseNextFrame, bool())
+{
+    g.FrameCount = 0;
+    g.WantCaptureMouseNextFrame = 0;
+    return true;
+}
+template <typename Context>
+bool BendWantCaptureBeforeTheFirstFrame(Context&, long)
+{
+    return false;
+}
+template <typename Context>
+auto BendCaptureBeforeTheFirstFrame(Context& g, int) -> decltype(g.CaptureMouseNextFrame, bool())
+{
+    g.FrameCount = 0;
+    g.CaptureMouseNextFrame = 0;
+    return true;
+}
+template <typename Context>
+bool BendCaptureBeforeTheFirstFrame(Context&, long)
+{
+    return false;
+}
+
+// A bool that holds another byte than 0 or 1 (from 1.60), and a decimal point that is no visible
+// character (1.79 to 1.89.8).
+template <typename Context>
+auto BendSettingsLoaded(Context& g, int) -> decltype(g.SettingsLoaded, bool())
+{
+    std::memset(&g.SettingsLoaded, 2, 1);
+    return true;
+}
+template <typename Context>
+bool BendSettingsLoaded(Context&, long)
+{
+    return false;
+}
+template <typename Context>
+auto BendDecimalPoint(Context& g, int) -> decltype(g.PlatformLocaleDecimalPoint, bool())
+{
+    g.PlatformLocaleDecimalPoint = 1;
+    return true;
+}
+template <typename Context>
+bool BendDecimalPoint(Context&, long)
+{
+    return false;
+}
+
 // The temporary buffer's header where it is a vector.
 template <typename T>
 bool BendVectorCapacity(ImVector<T>& vector)
@@ -258,6 +310,10 @@ TEST_F(HostContextCheckTest, RefusesAContextWhoseEndFieldsCircleTableOrAtlasAreO
         // An accumulator that is no longer the ring's sum, as one read a field beside it would be.
         { "FramerateSecPerFrameAccum", [&] { g.FramerateSecPerFrameAccum += 1.0f; return true; } },
         { "TempBuffer", [&] { return BendVectorCapacity(g.TempBuffer); } },
+        { "WantCaptureMouseNextFrame", [&] { return BendWantCaptureBeforeTheFirstFrame(g, 0); } },
+        { "CaptureMouseNextFrame", [&] { return BendCaptureBeforeTheFirstFrame(g, 0); } },
+        { "SettingsLoaded", [&] { return BendSettingsLoaded(g, 0); } },
+        { "PlatformLocaleDecimalPoint", [&] { return BendDecimalPoint(g, 0); } },
         { "DrawListSharedData.", [&] {
               ImVec2* entry = CircleTableEntry(g, 0);
               if (entry)
