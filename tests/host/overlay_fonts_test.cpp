@@ -4,6 +4,7 @@
 #include "harness_compat/context_internals.h"
 #include "harness_compat/context_setup.h"
 #include "host/overlay_fonts.h"
+#include "support/host_output.h"
 #include "support/host_process.h"
 
 #include <gtest/gtest.h>
@@ -44,29 +45,6 @@ const std::string Korean = KoreanRanges();
 // The stand-in Fonts directory beside the executable exists only on POSIX; on Windows the
 // candidates are in the real Windows Fonts directory (tests/module/windows_fonts_test.cpp).
 #if !defined(_WIN32)
-// The fonts as the host lists them after its first frame. From 1.92 the module's fonts go in then,
-// after the default font the host's side gave its atlas, which lists that one first; the base font
-// moves to the front of the fonts all the same, and the fonts behind it move up by one.
-std::vector<std::string> AsListedAfterTheFirstFrame(const std::vector<std::string>& module_fonts)
-{
-    if (!HostDefaultFontPrecedesModuleFonts())
-        return module_fonts;
-    std::vector<std::string> listed = { std::string("font 0 ") + HostDefaultFontName() + " size=13 merge=0 into=1" };
-    for (const std::string& line : module_fonts)
-    {
-        int index = 0, into = 0, name_start = 0;
-        std::sscanf(line.c_str(), "font %d %n", &index, &name_start);
-        const size_t into_start = line.find(" into=") + 6;
-        std::sscanf(line.c_str() + into_start, "%d", &into);
-        const size_t into_end = line.find(' ', into_start);
-        listed.push_back("font " + std::to_string(index + 1) + " " +
-                         line.substr(static_cast<size_t>(name_start), into_start - static_cast<size_t>(name_start)) +
-                         std::to_string(into == 0 ? 0 : into + 1) +
-                         (into_end == std::string::npos ? "" : line.substr(into_end)));
-    }
-    return listed;
-}
-
 // Nanum merged into the default font at 15 pixels.
 const std::string NanumMergedIntoTheDefault = "font 1 NanumBarunGothic.ttf size=15 merge=1 into=0 ";
 
@@ -116,7 +94,7 @@ TEST(OverlayFonts, CandidatesAreAddedInOrderAsTheyExist)
         EXPECT_EQ(WithoutRefusedConnections(run.err), "");
         EXPECT_NE(run.out.find("ModRender 0"), std::string::npos);  // the host built the atlas and drew with it
         const std::vector<std::string> lines = LinesStartingWith(run.out, "font ");
-        const std::vector<std::string> expected = AsListedAfterTheFirstFrame(c.fonts);
+        const std::vector<std::string> expected = FontsAsListedAfterTheFirstFrame(c.fonts);
         ASSERT_EQ(lines.size(), expected.size()) << run.out;
         for (size_t i = 0; i < lines.size(); ++i)
             EXPECT_EQ(lines[i].compare(0, expected[i].size(), expected[i]), 0)

@@ -2,6 +2,7 @@
 // executable directory, and narrow file names in the file-API code page. These tests put a font
 // into the prefix's Windows Fonts directory, so CTest runs them alone.
 #include "harness_compat/context_internals.h"
+#include "support/host_output.h"
 #include "support/host_process.h"
 
 #include <gtest/gtest.h>
@@ -66,13 +67,14 @@ private:
 // Runs the host and checks its font configurations against `expected`, each line by its start.
 void ExpectFonts(const HostDirectory& directory, const std::vector<std::string>& expected)
 {
-    const HostRun run = directory.Run({ "init", "fonts", "frames=2", "uninit", "unload" });
+    const HostRun run = directory.Run({ "init", "frames=2", "fonts", "uninit", "unload" });
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_NE(run.out.find("ModRender 0"), std::string::npos) << run.out;  // the atlas was built and drawn with
     const std::vector<std::string> lines = LinesStartingWith(run.out, "font ");
-    ASSERT_EQ(lines.size(), expected.size()) << run.out;
+    const std::vector<std::string> listed = FontsAsListedAfterTheFirstFrame(expected);
+    ASSERT_EQ(lines.size(), listed.size()) << run.out;
     for (size_t i = 0; i < lines.size(); ++i)
-        EXPECT_EQ(lines[i].compare(0, expected[i].size(), expected[i]), 0) << lines[i] << "\nexpected " << expected[i];
+        EXPECT_EQ(lines[i].compare(0, listed[i].size(), listed[i]), 0) << lines[i] << "\nexpected " << listed[i];
 }
 }  // namespace
 

@@ -1,6 +1,8 @@
 // The test host's findings read back from its output (see host_output.h).
 #include "support/host_output.h"
 
+#include "harness_compat/context_internals.h"
+
 #include <cstdio>
 #include <sstream>
 
@@ -136,4 +138,24 @@ std::string ClickAtCentre(const HostBox& box)
     char step[64];
     std::snprintf(step, sizeof(step), "clickat=%g,%g", box.CentreX(), box.CentreY());
     return step;
+}
+
+std::vector<std::string> FontsAsListedAfterTheFirstFrame(const std::vector<std::string>& module_fonts)
+{
+    if (!HostDefaultFontPrecedesModuleFonts())
+        return module_fonts;
+    std::vector<std::string> listed = { std::string("font 0 ") + HostDefaultFontName() + " size=13 merge=0 into=1" };
+    for (const std::string& line : module_fonts)
+    {
+        int index = 0, into = 0, name_start = 0;
+        std::sscanf(line.c_str(), "font %d %n", &index, &name_start);
+        const size_t into_start = line.find(" into=") + 6;
+        std::sscanf(line.c_str() + into_start, "%d", &into);
+        const size_t into_end = line.find(' ', into_start);
+        listed.push_back("font " + std::to_string(index + 1) + " " +
+                         line.substr(static_cast<size_t>(name_start), into_start - static_cast<size_t>(name_start)) +
+                         std::to_string(into == 0 ? 0 : into + 1) +
+                         (into_end == std::string::npos ? "" : line.substr(into_end)));
+    }
+    return listed;
 }

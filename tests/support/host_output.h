@@ -69,3 +69,9 @@ std::vector<HostQuad> WindowBackground(const HostDump& dump);
 
 // The step that clicks the centre of the box.
 std::string ClickAtCentre(const HostBox& box);
+
+// The "fonts" lines of the module's fonts (as they are listed where they went in at ModInit into an
+// atlas without fonts) as the host lists them after its first frame. From 1.92 the module's fonts
+// go in then, after the default font the host's side gave its atlas, which is listed first; the
+// base font moves to the front of the fonts all the same, and the fonts behind it move up by one.
+std::vector<std::string> FontsAsListedAfterTheFirstFrame(const std::vector<std::string>& module_fonts);
