@@ -105,8 +105,7 @@ TEST(OverlayFonts, CandidatesAreAddedInOrderAsTheyExist)
 
 TEST(OverlayFonts, AddsWithoutBuildingAndTheKoreanGlyphsReachTheBaseFont)
 {
-    const fs::path root =
-        fs::temp_directory_path() / ("qumo-fonts-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const fs::path root = UniqueTempPath("qumo-fonts-");
     fs::create_directories(root / "Fonts");
     fs::copy_file(Collection, root / "Fonts" / "gulim.ttc", fs::copy_options::overwrite_existing);
 

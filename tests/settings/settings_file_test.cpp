@@ -28,9 +28,8 @@ class SettingsFile : public ::testing::Test
 protected:
     void SetUp() override
     {
-        directory_ = fs::temp_directory_path() /
-                     ("qumo-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        directory_ = UniqueTempPath(std::string("qumo-settings-") +
+                                    ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-");
         fs::remove_all(directory_);
         fs::create_directories(directory_);
         ResetSettingsToDefaults();
@@ -415,8 +414,7 @@ TEST_F(SettingsFile, AMebibyteOfCommentsChangesNothing)
 // qumo.log: one line with the date, replacing what was there; an unwritable place leaves it be.
 TEST(RefusalLog, HoldsTheLastLineWithItsDateAndNothingElse)
 {
-    const fs::path directory = fs::temp_directory_path() /
-                               ("qumo-refusal-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const fs::path directory = UniqueTempPath("qumo-refusal-");
     fs::remove_all(directory);
     fs::create_directories(directory);
     const fs::path file = directory / "qumo.log";

@@ -16,10 +16,15 @@
 
 namespace fs = std::filesystem;
 
-HostDirectory::HostDirectory(const fs::path& name_suffix)
+fs::path UniqueTempPath(const std::string& prefix)
 {
     std::random_device random;
-    path_ = fs::temp_directory_path() / ("qumo-host-" + std::to_string(random()) + std::to_string(random()));
+    return fs::temp_directory_path() / (prefix + std::to_string(random()) + std::to_string(random()));
+}
+
+HostDirectory::HostDirectory(const fs::path& name_suffix)
+{
+    path_ = UniqueTempPath("qumo-host-");
     path_ += name_suffix;
     fs::create_directories(path_);
     const fs::path host(QUMO_TEST_HOST_PATH);

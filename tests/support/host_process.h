@@ -21,6 +21,11 @@ struct PlacedFile
     std::string target;
 };
 
+// A path in the temporary directory that no other test process uses at the same time: `prefix`
+// and two random numbers (a test seed or a clock would give the same name to the suites of several
+// builds that run side by side).
+std::filesystem::path UniqueTempPath(const std::string& prefix);
+
 // A fresh, empty directory that holds a copy of the test host executable; its name ends in
 // `name_suffix`, for tests that need particular characters in the executable's directory.
 class HostDirectory
