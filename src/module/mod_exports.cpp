@@ -54,8 +54,8 @@ QUMO_EXPORT int ModInit(ImGuiContext* context)
     // columns and worker the module then draws nothing and leaves mod.json alone. The fonts go in
     // now, since the host builds its atlas before the first frame; the check has seen the atlas's
     // own layout and, where the host added fonts first, theirs. From 1.92 an atlas without fonts
-    // shows nothing of its records' layout, and there the fonts wait for the first frame that
-    // passes the check, when the host's default font is in. The worker waits for that frame too,
+    // shows nothing of its records' layout, and there, under a renderer that takes new textures,
+    // the fonts wait for the first frame that passes the check, when the host's default font is in. The worker waits for that frame too,
     // so that nothing runs in a host refused there.
     FontsAdded = false;
     FontsWaitForTheFrame = false;
