@@ -5,10 +5,13 @@
 # builds against Debian's Dear ImGui source into build/windows; with one (for example 1.52 or
 # 1.92.9b) against that release of ../shared/imgui, into build/windows-imgui-VERSION. jsoncpp is
 # Debian's source either way. QUMO_JOBS sets the build's parallel jobs (default: all cores),
-# QUMO_TEST_JOBS the tests' (default: 6).
+# QUMO_TEST_JOBS the tests' (default: 6), QUMO_WINEPREFIX another prefix to run in (CI's
+# stages, one after the other, share one). The Wine steps before the tests each get a second
+# attempt (scripts/wine-steps.sh); their output stays in the build tree, wine-*.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/apt-get-waiting.sh
+source scripts/wine-steps.sh
 
 version=${1:-}
 jobs=${QUMO_JOBS:-$(nproc)}
@@ -19,6 +22,7 @@ build_dir=build/windows
 [ -z "$version" ] || build_dir=build/windows-imgui-$version
 deps_dir=$build_dir/deps
 mkdir -p "$deps_dir"
+prefix=${QUMO_WINEPREFIX:-$PWD/$build_dir/wineprefix}
 
 # Debian's source packages, unpacked once per build tree; `imgui` and `jsoncpp` name them.
 fetch_source() {  # source package, link name
@@ -33,30 +37,22 @@ fetch_source libjsoncpp jsoncpp
 
 if [ -z "$version" ]; then
   fetch_source imgui imgui
-  cmake --preset windows
+  cmake --preset windows -DQUMO_WINEPREFIX="$prefix"
 else
   # The preset's settings in a build tree of this release's own; the release's archive wins over
   # the preset's Debian source tree.
   cmake --preset windows -B "$build_dir" -DQUMO_IMGUI_VERSION="$version" -DQUMO_IMGUI_SOURCE_DIR= \
-        -DQUMO_JSONCPP_SOURCE_DIR="$PWD/$deps_dir/jsoncpp"
+        -DQUMO_WINEPREFIX="$prefix" -DQUMO_JSONCPP_SOURCE_DIR="$PWD/$deps_dir/jsoncpp"
 fi
 cmake --build "$build_dir" -j "$jobs"
 
-export WINEPREFIX="$PWD/$build_dir/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver64
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "creating the Wine prefix in $WINEPREFIX"
-  "$wine" wineboot --init >/dev/null 2>&1
-  "$wineserver" --wait
-fi
-
-# One persistent wineserver serves every test program; it goes when the run ends. Wine's own
-# services start with the first program and would hold on to its output, so a first program
-# with its output elsewhere starts them before the tests.
-"$wineserver" --persistent 2>/dev/null || true  # or one is running for this prefix already
+create_wine_prefix "$build_dir"
+# The run's wineserver goes when the run ends.
 trap '"$wineserver" --kill >/dev/null 2>&1 || true' EXIT
-"$wine" wineboot >/dev/null 2>&1 </dev/null
+start_wine "$build_dir"
 # Now and then a test program under Wine hangs on its way out after its tests have passed, in
 # Wine's process exit, outside our code, or (seen once on 1.49) fails in Wine's start before the
 # program prints a line; such a test gets one more run (a real failure fails twice).
