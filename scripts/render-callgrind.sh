@@ -64,7 +64,7 @@ for version in "${versions[@]}"; do
       for (size_i = 0; size_i < 2; ++size_i) {
         size = size_i == 0 ? "300x500" : "300x660"
         printf "%s warm\n", size
-        n = split("ModRender steady|ModRender change|ModRender change-new-combatants|ModRender average|ModRender-afresh|Tables|Floor", names, "|")
+        n = split("ModRender steady|ModRender change|ModRender change-new-combatants|ModRender average|ModRender-afresh|ModRender width|Tables|Floor|Floor width", names, "|")
         for (i = 1; i <= n; ++i) {
           k = names[i] " " size
           if (k in per) printf "  %-36s %12.0f\n", names[i], per[k]
@@ -76,9 +76,11 @@ for version in "${versions[@]}"; do
           printf "  change of new combatants / floor %6.2f\n", per["ModRender change-new-combatants " size] / floor
           printf "  average / Tables %6.2f (afresh %.2f)   target <= 0.5\n", per["ModRender average " size] / tables, afresh / tables
           printf "  steady / Tables  %6.2f\n", per["ModRender steady " size] / tables
+          if (("Floor width " size) in per)
+            printf "  width change / floor width change %6.2f   target <= 1.0\n", per["ModRender width " size] / per["Floor width " size]
         }
         printf "%s cold                                      cost   LL misses (of code)\n", size
-        n = split("ModRender cold-steady|ModRender cold-change|ModRender-afresh cold|Tables cold|Floor cold", names, "|")
+        n = split("ModRender cold-steady|ModRender cold-change|ModRender-afresh cold|ModRender width cold|Tables cold|Floor cold|Floor width cold", names, "|")
         for (i = 1; i <= n; ++i) {
           k = names[i] " " size
           if (k in cold) printf "  %-36s %12.0f %10.0f (%.0f)\n", names[i], cold[k], misses[k], code_misses[k]
@@ -86,9 +88,11 @@ for version in "${versions[@]}"; do
         floor = cold["Floor cold " size]; tables = cold["Tables cold " size]
         if (floor > 0 && tables > 0) {
           afresh = cold["ModRender-afresh cold " size]
-          printf "  steady / floor   %6.2f (afresh %.2f)\n", cold["ModRender cold-steady " size] / floor, afresh / floor
-          printf "  steady / Tables  %6.2f (afresh %.2f)\n", cold["ModRender cold-steady " size] / tables, afresh / tables
+          printf "  steady / floor   %6.2f (afresh %.2f)   target <= 1.15\n", cold["ModRender cold-steady " size] / floor, afresh / floor
+          printf "  steady / Tables  %6.2f (afresh %.2f)   target <= 1.00\n", cold["ModRender cold-steady " size] / tables, afresh / tables
           printf "  change / floor   %6.2f\n", cold["ModRender cold-change " size] / floor
+          if (("Floor width cold " size) in cold)
+            printf "  width change / floor width change %6.2f   target <= 1.0\n", cold["ModRender width cold " size] / cold["Floor width cold " size]
         }
       }
     }'
