@@ -373,17 +373,18 @@ TEST_F(RowCacheRun, AnUnchangedTableIsNeitherMeasuredNorDrawnAgain)
     }
     DestroyHeadlessContext(context);
 }
-// The overlay's draw list of the last frame, rewritten as a renderer that converts the vertex
-// colours in place would leave it.
-void SwapVertexColorChannels()
+// The overlay's draw list of the last frame, its storage cleared as a host that reuses it for
+// something of its own between frames would leave it.
+void ClearOverlayDrawList()
 {
     ImDrawList* list = ImGui::FindWindowByName(OverlayWindowTitle)->DrawList;
-    for (ImDrawVert& vertex : list->VtxBuffer)
-        vertex.col = (vertex.col & 0xFF00FF00u) | ((vertex.col & 0xFFu) << 16) | ((vertex.col >> 16) & 0xFFu);
+    std::memset(static_cast<void*>(list->VtxBuffer.Data), 0, sizeof(ImDrawVert) * list->VtxBuffer.Size);
+    std::memset(static_cast<void*>(list->IdxBuffer.Data), 0, sizeof(ImDrawIdx) * list->IdxBuffer.Size);
 }
 
 // Rows taken where the last frame left them are the rows drawn afresh only while nobody rewrote
-// them: after a host rewrote the draw list between frames, the next frame draws its rows again.
+// them: after a host cleared the draw list's storage between frames, the next frame draws its rows
+// again.
 TEST_F(RowCacheRun, RowsRewrittenBetweenFramesAreDrawnAgain)
 {
     ImGuiContext* context = CreateHeadlessContext(1280.0f, 720.0f);
@@ -395,7 +396,7 @@ TEST_F(RowCacheRun, RowsRewrittenBetweenFramesAreDrawnAgain)
     for (int frame = 0; frame < 3; ++frame)
     {
         SCOPED_TRACE("frame " + std::to_string(frame));
-        SwapVertexColorChannels();
+        ClearOverlayDrawList();
         const CountedFrame next = CountFrame();
         EXPECT_EQ(next.reserved, afresh.reserved);
         EXPECT_EQ(FirstDifference(next.frame, afresh.frame), afresh.frame.size());

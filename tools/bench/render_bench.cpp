@@ -710,7 +710,9 @@ int main(int argc, char** argv)
                 floor_same ? "yes" : "NO");
 
     const bool callgrind = argc > 2 && std::strcmp(argv[2], "--callgrind") == 0;
-    const bool rounds = argc > 2 && std::strncmp(argv[2], "--rounds", 8) == 0;
+    bool rounds = false;
+    for (int i = 2; i < argc; ++i)
+        rounds = rounds || std::strncmp(argv[i], "--rounds", 8) == 0;
     if (callgrind)
         RunCallgrindSequences();
     else if (rounds)
