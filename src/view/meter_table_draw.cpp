@@ -278,7 +278,7 @@ void DrawRows(MeterTableData& table, int32_t shown, int32_t available, float mar
             DrawRowsUpToAFailingRow(table, frame, k);
 
     if (Cache.Prepare(table, frame))
-        Cache.Replay(frame.draw_list);
+        Cache.TakeRowsInPlace(frame.draw_list);
     else
     {
         for (size_t k = frame.first; k < frame.end; ++k)

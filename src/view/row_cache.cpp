@@ -111,7 +111,7 @@ bool RowCache::Prepare(const MeterTableData& table, const RowsFrame& frame)
     next_list_clip_ = DrawListClipRect(draw_list);
     mark_ = { draw_list->VtxBuffer.Size, draw_list->IdxBuffer.Size, draw_list->CmdBuffer.Size,
               draw_list->_VtxCurrentIdx };
-    if (!recorded_ || GImGui->LogEnabled)  // a replay would not log the texts
+    if (!recorded_ || GImGui->LogEnabled)  // rows taken in place would not log their texts
         return false;
     return next_draw_key_ == draw_key_ && SameBits(base_, frame.base) && SameBits(clip_, frame.clip) &&
            SameBits(list_clip_, next_list_clip_) && RowsLieInPlace(draw_list);
@@ -345,7 +345,7 @@ void RowCache::Record(const MeterTableData& table, const RowsFrame& frame)
     recorded_ = true;
 }
 
-void RowCache::Replay(ImDrawList* draw_list)
+void RowCache::TakeRowsInPlace(ImDrawList* draw_list)
 {
     DrawnRows& rows = drawn_;
     rows.frame = GImGui->FrameCount;

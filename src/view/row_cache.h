@@ -92,7 +92,7 @@ public:
     // the place they go now: the draw list is reset each frame to its start, its storage kept, and
     // the window draws the same before them, so appending them again would only read and write the
     // same bytes (some 80 KiB for 21 rows, which a cold frame reads from memory).
-    void Replay(ImDrawList* draw_list);
+    void TakeRowsInPlace(ImDrawList* draw_list);
     // After the rows were drawn into the draw list as Prepare left it: records where they lie,
     // when they went into the one draw command they began in and drawing them (from 1.92 glyphs
     // baked on the way, which can grow the atlas) changed nothing they read.

@@ -1,4 +1,4 @@
-// The rows' cache and replay leave the frame unchanged: a scripted run of frames (moves, resizes,
+// The rows' cache and the rows taken in place leave the frame unchanged: a scripted run of frames (moves, resizes,
 // scrolls, new tables, row counts, settings toggled, a new font size, an atlas that grows) gives
 // the same draw lists byte for byte as when the cache is dropped before every frame and each row
 // is measured and drawn afresh; and the cache engages: an unchanged table is neither measured nor

@@ -659,7 +659,7 @@ void RunCallgrindSequences()
             ResizeOverlay();
         }
 
-        // Cold: the steady frame (replayed), the change frame, the rows drawn afresh, the references.
+        // Cold: the steady frame (rows taken in place), the change frame, the rows drawn afresh, the references.
         BenchPublish(24, PublicationSeed++, 0);
         HostFrame();
         HostFrame();
