@@ -7,7 +7,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/apt-get-waiting.sh"
 packages=(
   cmake g++ make pkg-config binutils ccache
   libimgui-dev libstb-dev libboost1.81-dev libjsoncpp-dev
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev valgrind
   libglfw3-dev libgl-dev libopengl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libpng-dev
   fonts-nanum fonts-wqy-microhei fonts-dejavu-core
 )

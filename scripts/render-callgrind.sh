@@ -6,13 +6,48 @@
 # average over 240 frames with a new table every 60), the Tables reference and the same-picture floor,
 # with the ratios the row cache is judged by; the same frames cold, with the caches of callgrind's
 # simulated machine evicted before each, as a cost of instructions and misses; and the steady frame
-# of one table of 24, 240 and 2,400 rows. QUMO_BENCH_JOBS sets the parallel jobs (default 6).
+# of one table of 24, 240 and 2,400 rows; and the bytes a cold steady frame of the module, the
+# floor and the Tables reference read from memory, by what reads them. QUMO_BENCH_JOBS sets the parallel jobs (default 6).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 versions=("$@")
 [ ${#versions[@]} -gt 0 ] || versions=(default 1.92.9b)
 jobs=${QUMO_BENCH_JOBS:-6}
+
+# Of one dump: the exclusive first-level data read misses of each function, summed by what the
+# function reads, in bytes per frame.
+reads_by_group=$(cat <<'AWK'
+function ident(s, table,   id, rest) {
+  if (match(s, /^\([0-9]+\)/)) {
+    id = substr(s, RSTART, RLENGTH); rest = substr(s, RLENGTH + 2)
+    if (rest != "") table[id] = rest
+    return table[id]
+  }
+  return s
+}
+function group(object, fn) {
+  if (fn ~ /HoldsRows|memcmp/) return "cells: the table's rows in view and the row cache's copy"
+  if (fn ~ /SameColors|_Rb_tree/) return "colours: the colour map and the row cache's copy"
+  if (fn ~ /TableKey|GlyphKey|FontKey|DrawListKey|DrawKey|FindGlyph|localeconv/) return "keys: settings, font, glyphs, draw list"
+XX
+  return "window: the overlay and its header (the module's copy of Dear ImGui)"
+}
+/^desc: Trigger: Client Request:/ { split($0, words, " frames="); frames = words[2] }
+/^events:/ { for (i = 2; i <= NF; ++i) column[$i] = i }
+/^ob=/ { object = ident(substr($0, 4), objects); next }
+/^fn=/ { fn = ident(substr($0, 4), names); next }
+/^cob=/ { ident(substr($0, 5), objects); next }
+/^cfn=/ { ident(substr($0, 5), names); next }
+/^calls=/ { skip = 1; next }
+/^[0-9+*-]/ { if (skip) { skip = 0; next } reads[group(object, fn)] += $(column["D1mr"]) }
+END {
+  for (g in reads) { total += reads[g] }
+  for (g in reads) printf "    %7.0f  %s\n", reads[g] * 64 / frames, g
+  printf "    %7.0f  all\n", total * 64 / frames
+}
+AWK
+)
 
 for version in "${versions[@]}"; do
   if [ "$version" = default ]; then
@@ -64,7 +99,7 @@ for version in "${versions[@]}"; do
       for (size_i = 0; size_i < 2; ++size_i) {
         size = size_i == 0 ? "300x500" : "300x660"
         printf "%s warm\n", size
-        n = split("ModRender steady|ModRender change|ModRender change-new-combatants|ModRender average|ModRender-afresh|Tables|Floor", names, "|")
+        n = split("ModRender steady|ModRender change|ModRender change-new-combatants|ModRender average|ModRender-afresh|ModRender width|Tables|Floor|Floor width", names, "|")
         for (i = 1; i <= n; ++i) {
           k = names[i] " " size
           if (k in per) printf "  %-36s %12.0f\n", names[i], per[k]
@@ -76,9 +111,11 @@ for version in "${versions[@]}"; do
           printf "  change of new combatants / floor %6.2f\n", per["ModRender change-new-combatants " size] / floor
           printf "  average / Tables %6.2f (afresh %.2f)   target <= 0.5\n", per["ModRender average " size] / tables, afresh / tables
           printf "  steady / Tables  %6.2f\n", per["ModRender steady " size] / tables
+          if (("Floor width " size) in per)
+            printf "  width change / floor width change %6.2f   target <= 1.0\n", per["ModRender width " size] / per["Floor width " size]
         }
         printf "%s cold                                      cost   LL misses (of code)\n", size
-        n = split("ModRender cold-steady|ModRender cold-change|ModRender-afresh cold|Tables cold|Floor cold", names, "|")
+        n = split("ModRender cold-steady|ModRender cold-change|ModRender-afresh cold|ModRender width cold|Tables cold|Floor cold|Floor width cold", names, "|")
         for (i = 1; i <= n; ++i) {
           k = names[i] " " size
           if (k in cold) printf "  %-36s %12.0f %10.0f (%.0f)\n", names[i], cold[k], misses[k], code_misses[k]
@@ -86,11 +123,23 @@ for version in "${versions[@]}"; do
         floor = cold["Floor cold " size]; tables = cold["Tables cold " size]
         if (floor > 0 && tables > 0) {
           afresh = cold["ModRender-afresh cold " size]
-          printf "  steady / floor   %6.2f (afresh %.2f)\n", cold["ModRender cold-steady " size] / floor, afresh / floor
-          printf "  steady / Tables  %6.2f (afresh %.2f)\n", cold["ModRender cold-steady " size] / tables, afresh / tables
+          printf "  steady / floor   %6.2f (afresh %.2f)   target <= 1.15\n", cold["ModRender cold-steady " size] / floor, afresh / floor
+          printf "  steady / Tables  %6.2f (afresh %.2f)   target <= 1.00\n", cold["ModRender cold-steady " size] / tables, afresh / tables
           printf "  change / floor   %6.2f\n", cold["ModRender cold-change " size] / floor
+          if (("Floor width cold " size) in cold)
+            printf "  width change / floor width change %6.2f   target <= 1.0\n", cold["ModRender width cold " size] / cold["Floor width cold " size]
         }
       }
     }'
+  echo "bytes read per cold frame (first-level data read misses x 64), by what reads them"
+  for dump in "$out"/frames.*; do
+    name=$(sed -n 's/^desc: Trigger: Client Request: \(.*\) frames=.*/\1/p' "$dump")
+    case $name in
+      "ModRender cold-steady "* | "Floor cold "* | "Tables cold "*)
+        echo "  $name"
+        awk "$reads_by_group" "$dump"
+        ;;
+    esac
+  done
   rm -rf "$out"
 done

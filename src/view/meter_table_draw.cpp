@@ -1,6 +1,6 @@
 // The meter table: width allocation, a legacy-columns header with the Name toggle, and rows of
 // outlined bars with shadowed cell texts: the rows in view drawn from what the row cache measured
-// of them, or replayed from it while unchanged (see row_cache.h). Runs on the host's thread inside
+// of them, or taken again in place while unchanged (see row_cache.h). Runs on the host's thread inside
 // ModRender, with TableLock held by the caller.
 #include "view/meter_table_draw.h"
 
@@ -278,7 +278,7 @@ void DrawRows(MeterTableData& table, int32_t shown, int32_t available, float mar
             DrawRowsUpToAFailingRow(table, frame, k);
 
     if (Cache.Prepare(table, frame))
-        Cache.Replay(frame.draw_list);
+        Cache.TakeRowsInPlace(frame.draw_list);
     else
     {
         for (size_t k = frame.first; k < frame.end; ++k)

@@ -19,24 +19,6 @@ namespace
 constexpr size_t MaxCarriedChars = 512;
 constexpr size_t RowsLookedForFirst = 4;
 
-// The C library's copy, called through a pointer the compiler cannot see through: for pieces of a
-// known size it would put a `rep movsq` of its own in its place.
-void* (*volatile const LibraryCopy)(void*, const void*, size_t) = std::memcpy;
-
-// Bytes copied in pieces that the C library moves with vector registers: large copies it moves
-// byte by byte with `rep movsb`, which callgrind counts as one instruction per byte.
-void CopyBytes(void* destination, const void* source, size_t size)
-{
-    if (size == 0)
-        return;  // an empty vector's data may be null, which memcpy must not be given
-    constexpr size_t Piece = 2048;
-    char* to = static_cast<char*>(destination);
-    const char* from = static_cast<const char*>(source);
-    for (; size > Piece; size -= Piece, to += Piece, from += Piece)
-        LibraryCopy(to, from, Piece);
-    LibraryCopy(to, from, size);
-}
-
 void AppendFloat(std::vector<uint32_t>& key, float value)
 {
     uint32_t bits;
@@ -129,13 +111,30 @@ bool RowCache::Prepare(const MeterTableData& table, const RowsFrame& frame)
     next_list_clip_ = DrawListClipRect(draw_list);
     mark_ = { draw_list->VtxBuffer.Size, draw_list->IdxBuffer.Size, draw_list->CmdBuffer.Size,
               draw_list->_VtxCurrentIdx };
-    if (!recorded_ || GImGui->LogEnabled)  // a replay would not log the texts
+    if (!recorded_ || GImGui->LogEnabled)  // rows taken in place would not log their texts
         return false;
-    // With 16-bit indices a draw list that fills up starts a new command part-way through the rows;
-    // a replay, appended in one piece, would start it before them, so those frames are drawn.
-    const bool fits = sizeof(ImDrawIdx) > 2 || frame.draw_list->_VtxCurrentIdx + vertices_.size() < (1u << 16);
-    return fits && next_draw_key_ == draw_key_ && SameBits(base_, frame.base) && SameBits(clip_, frame.clip) &&
-           SameBits(list_clip_, next_list_clip_);
+    return next_draw_key_ == draw_key_ && SameBits(base_, frame.base) && SameBits(clip_, frame.clip) &&
+           SameBits(list_clip_, next_list_clip_) && RowsLieInPlace(draw_list);
+}
+
+// The rows of the last frame, drawn or taken then, at the place and from the vertex index they go
+// to now (so that with 16-bit indices reserving them starts no new command, as drawing them did
+// not), in the same storage, which still holds them.
+bool RowCache::RowsLieInPlace(const ImDrawList* draw_list) const
+{
+    const DrawnRows& rows = drawn_;
+    if (draw_list != rows.list || GImGui->FrameCount != rows.frame + 1 ||
+        draw_list->VtxBuffer.Data != rows.vertex_data || draw_list->IdxBuffer.Data != rows.index_data ||
+        mark_.vertices != rows.vertices || mark_.indices != rows.indices || mark_.vertex_index != rows.vertex_index ||
+        rows.vertices + rows.vertex_count > draw_list->VtxBuffer.Capacity ||
+        rows.indices + rows.index_count > draw_list->IdxBuffer.Capacity)
+        return false;
+    if (rows.index_count == 0)
+        return true;
+    const ImDrawVert* vertices = rows.vertex_data + rows.vertices;
+    const ImDrawIdx* indices = rows.index_data + rows.indices;
+    return SameBits(vertices[0], rows.first_vertex) && SameBits(vertices[rows.vertex_count - 1], rows.last_vertex) &&
+           indices[0] == rows.first_index && indices[rows.index_count - 1] == rows.last_index;
 }
 
 bool RowCache::HoldsRows(const MeterTableData& table, const RowsFrame& frame, int32_t cells_read) const
@@ -198,7 +197,6 @@ void RowCache::AddChars(const char* begin, const char* end)
 void RowCache::Rebuild(const MeterTableData& table, const RowsFrame& frame, int32_t cells_read, bool plain_decimals)
 {
     recorded_ = false;
-    drawn_ = false;
     const size_t count = frame.end - frame.first;
     const size_t width = static_cast<size_t>(frame.shown);
     const bool same_colors = SameColors(colors_, ColorMap);
@@ -309,48 +307,53 @@ void RowCache::MakeDrawKey(std::vector<uint32_t>& key, const MeterTableData& tab
 void RowCache::Record(const MeterTableData& table, const RowsFrame& frame)
 {
     const DrawMark& mark = mark_;
+    recorded_ = false;
     if (GImGui->LogEnabled)
         return;
-    const bool drawn_before = drawn_;
-    drawn_ = true;
-    recorded_ = false;
-    if (!drawn_before)
-        return;
     const ImDrawList* draw_list = frame.draw_list;
-    const unsigned int vertex_count = static_cast<unsigned int>(draw_list->VtxBuffer.Size - mark.vertices);
-    if (draw_list->CmdBuffer.Size != mark.commands || draw_list->_VtxCurrentIdx - mark.vertex_index != vertex_count)
+    const int vertex_count = draw_list->VtxBuffer.Size - mark.vertices;
+    if (draw_list->CmdBuffer.Size != mark.commands ||
+        draw_list->_VtxCurrentIdx - mark.vertex_index != static_cast<unsigned int>(vertex_count))
         return;
     draw_key_.swap(next_draw_key_);
     MakeDrawKey(next_draw_key_, table, frame);
     const ImVec4 list_clip = DrawListClipRect(draw_list);
     if (next_draw_key_ != draw_key_ || !SameBits(list_clip, next_list_clip_))
         return;
-    vertices_.resize(vertex_count);
-    CopyBytes(vertices_.data(), draw_list->VtxBuffer.Data + mark.vertices, sizeof(ImDrawVert) * vertex_count);
-    indices_.resize(static_cast<size_t>(draw_list->IdxBuffer.Size - mark.indices));
-    CopyBytes(indices_.data(), draw_list->IdxBuffer.Data + mark.indices, sizeof(ImDrawIdx) * indices_.size());
-    block_base_ = mark.vertex_index;
+    const int index_count = draw_list->IdxBuffer.Size - mark.indices;
+    DrawnRows& rows = drawn_;
+    rows = DrawnRows{};
+    rows.list = draw_list;
+    rows.vertex_data = draw_list->VtxBuffer.Data;
+    rows.index_data = draw_list->IdxBuffer.Data;
+    rows.vertices = mark.vertices;
+    rows.indices = mark.indices;
+    rows.vertex_index = mark.vertex_index;
+    rows.vertex_count = vertex_count;
+    rows.index_count = index_count;
+    rows.frame = GImGui->FrameCount;
+    if (index_count > 0)
+    {
+        rows.first_vertex = rows.vertex_data[mark.vertices];
+        rows.last_vertex = rows.vertex_data[mark.vertices + vertex_count - 1];
+        rows.first_index = rows.index_data[mark.indices];
+        rows.last_index = rows.index_data[mark.indices + index_count - 1];
+    }
     base_ = frame.base;
     clip_ = frame.clip;
     list_clip_ = list_clip;
     recorded_ = true;
 }
 
-void RowCache::Replay(ImDrawList* draw_list) const
+void RowCache::TakeRowsInPlace(ImDrawList* draw_list)
 {
-    const int vertex_count = static_cast<int>(vertices_.size());
-    const int index_count = static_cast<int>(indices_.size());
-    if (index_count == 0)
+    DrawnRows& rows = drawn_;
+    rows.frame = GImGui->FrameCount;
+    if (rows.index_count == 0)
         return;
-    draw_list->PrimReserve(index_count, vertex_count);
-    const unsigned int base = draw_list->_VtxCurrentIdx;
-    CopyBytes(draw_list->_VtxWritePtr, vertices_.data(), sizeof(ImDrawVert) * vertex_count);
-    if (base == block_base_)
-        CopyBytes(draw_list->_IdxWritePtr, indices_.data(), sizeof(ImDrawIdx) * index_count);
-    else
-        for (int i = 0; i < index_count; ++i)
-            draw_list->_IdxWritePtr[i] = static_cast<ImDrawIdx>(indices_[i] + (base - block_base_));
-    draw_list->_VtxWritePtr += vertex_count;
-    draw_list->_IdxWritePtr += index_count;
-    draw_list->_VtxCurrentIdx += static_cast<unsigned int>(vertex_count);
+    // Reserving sizes the buffers and the draw command over the bytes already there.
+    draw_list->PrimReserve(rows.index_count, rows.vertex_count);
+    draw_list->_VtxWritePtr += rows.vertex_count;
+    draw_list->_IdxWritePtr += rows.index_count;
+    draw_list->_VtxCurrentIdx += static_cast<unsigned int>(rows.vertex_count);
 }

@@ -1,6 +1,6 @@
 // The meter rows' cache: what the rows in view need for drawing, measured once per published
-// table, and their vertices and indices of the last frame, appended again while nothing they
-// depend on changed. Runs on the host's thread inside DrawMeterTable, with TableLock held.
+// table, and where their vertices and indices of the last frame lie in the draw list, taken
+// again in place while nothing they depend on changed. Runs on the host's thread inside DrawMeterTable, with TableLock held.
 #pragma once
 
 #include "table/meter_table.h"
@@ -88,14 +88,14 @@ public:
     const RowValues& Values(size_t k) const { return values_[k - first_]; }
     const MeasuredCellText* Cells(size_t k) const { return cells_.data() + (k - first_) * static_cast<size_t>(shown_); }
 
-    // Appends the recorded rows' vertices and indices, the indices moved to the draw list's
-    // current vertex index.
-    void Replay(ImDrawList* draw_list) const;
-    // After the rows were drawn into the draw list as Prepare left it: records them for replay
-    // when the table was already drawn on the last frame (a new table's frame copies nothing, and
-    // a table shown for one frame only is never copied), they went into the one draw command they
-    // began in, and drawing them (from 1.92 glyphs baked on the way, which can grow the atlas)
-    // changed nothing they read.
+    // Takes the rows' vertices and indices that the last frame left in the draw list's buffers at
+    // the place they go now: the draw list is reset each frame to its start, its storage kept, and
+    // the window draws the same before them, so appending them again would only read and write the
+    // same bytes (some 80 KiB for 21 rows, which a cold frame reads from memory).
+    void TakeRowsInPlace(ImDrawList* draw_list);
+    // After the rows were drawn into the draw list as Prepare left it: records where they lie,
+    // when they went into the one draw command they began in and drawing them (from 1.92 glyphs
+    // baked on the way, which can grow the atlas) changed nothing they read.
     void Record(const MeterTableData& table, const RowsFrame& frame);
 
 private:
@@ -103,6 +103,7 @@ private:
     bool HoldsRows(const MeterTableData& table, const RowsFrame& frame, int32_t cells_read) const;
     int64_t LastTablesRow(const MeterRow& row, size_t k) const;
     void AddChars(const char* begin, const char* end);
+    bool RowsLieInPlace(const ImDrawList* draw_list) const;
     void MakeDrawKey(std::vector<uint32_t>& key, const MeterTableData& table, const RowsFrame& frame) const;
 
     // What the rows were measured from: the rows [first_, first_ + rows_.size()) of the table, the
@@ -116,16 +117,26 @@ private:
         chars_;  // the code points of the measured cells and of the tables they were carried from, sorted, each once
     std::vector<RowValues> values_;
     std::vector<MeasuredCellText> cells_;  // shown cells per row
-    bool drawn_ = false;                   // on a frame since the rows were measured
 
-    // The rows' output of the last frame, recorded from a base vertex index, and what it was drawn from.
+    // Where the rows' output of the last frame lies in the draw list's buffers, and what it was
+    // drawn from. Left there only while every frame since has drawn or taken them, into the same
+    // storage at the same place; its first and last vertex and index show that nobody rewrote it.
     std::vector<uint32_t> draw_key_;
     ImVec2 base_{};
     ImVec4 clip_{}, list_clip_{};
     bool recorded_ = false;
-    unsigned int block_base_ = 0;
-    std::vector<ImDrawVert> vertices_;
-    std::vector<ImDrawIdx> indices_;
+    struct DrawnRows
+    {
+        const ImDrawList* list;
+        const ImDrawVert* vertex_data;
+        const ImDrawIdx* index_data;
+        int vertices, indices;      // where they begin in the buffers
+        unsigned int vertex_index;  // the draw list's vertex index before them
+        int vertex_count, index_count;
+        ImDrawVert first_vertex, last_vertex;
+        ImDrawIdx first_index, last_index;
+        int frame;  // the last frame that drew or took them
+    } drawn_{};
 
     // Scratch of one frame, kept so that its storage is.
     TableKey next_key_;

@@ -1,4 +1,4 @@
-// The rows' cache and replay leave the frame unchanged: a scripted run of frames (moves, resizes,
+// The rows' cache and the rows taken in place leave the frame unchanged: a scripted run of frames (moves, resizes,
 // scrolls, new tables, row counts, settings toggled, a new font size, an atlas that grows) gives
 // the same draw lists byte for byte as when the cache is dropped before every frame and each row
 // is measured and drawn afresh; and the cache engages: an unchanged table is neither measured nor
@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cstring>
@@ -311,8 +312,8 @@ CountedFrame CountFrame(bool afresh = false)
              FrameDrawBytes() };
 }
 
-// The frames of one table: the first measures its rows in view, the second draws them from what
-// was measured, from the third on they are appended as recorded (in one piece); a broadcast of
+// The frames of one table: the first measures and draws its rows in view, from the second on they
+// are taken where the last frame left them in the draw list (one reservation); a broadcast of
 // the same combatants measures less than rows drawn afresh do, also where ranks changed, and each
 // picture is the one drawn afresh. A frame with the cache dropped measures again.
 TEST_F(RowCacheRun, AnUnchangedTableIsNeitherMeasuredNorDrawnAgain)
@@ -331,8 +332,9 @@ TEST_F(RowCacheRun, AnUnchangedTableIsNeitherMeasuredNorDrawnAgain)
     EXPECT_GT(first.measured, second.measured);
     EXPECT_EQ(afresh.measured, first.measured);
     EXPECT_EQ(replayed.measured, second.measured);
-    EXPECT_EQ(replayed.reserved, second.reserved + 1);
-    EXPECT_EQ(again.reserved, replayed.reserved);
+    EXPECT_EQ(first.reserved, afresh.reserved);
+    for (const CountedFrame* frame : { &second, &replayed, &again })
+        EXPECT_EQ(frame->reserved, first.reserved + 1);
     for (const CountedFrame* frame : { &first, &second, &replayed, &again })
         EXPECT_EQ(FirstDifference(frame->frame, afresh.frame), afresh.frame.size());
 
@@ -368,6 +370,36 @@ TEST_F(RowCacheRun, AnUnchangedTableIsNeitherMeasuredNorDrawnAgain)
         const CountedFrame next = CountFrame();
         EXPECT_LT(next.measured, next_afresh.measured);
         EXPECT_EQ(FirstDifference(next.frame, next_afresh.frame), next_afresh.frame.size());
+    }
+    DestroyHeadlessContext(context);
+}
+// The overlay's draw list of the last frame, its storage cleared as a host that reuses it for
+// something of its own between frames would leave it.
+void ClearOverlayDrawList()
+{
+    ImDrawList* list = ImGui::FindWindowByName(OverlayWindowTitle)->DrawList;
+    std::memset(static_cast<void*>(list->VtxBuffer.Data), 0, sizeof(ImDrawVert) * list->VtxBuffer.Size);
+    std::memset(static_cast<void*>(list->IdxBuffer.Data), 0, sizeof(ImDrawIdx) * list->IdxBuffer.Size);
+}
+
+// Rows taken where the last frame left them are the rows drawn afresh only while nobody rewrote
+// them: after a host cleared the draw list's storage between frames, the next frame draws its rows
+// again.
+TEST_F(RowCacheRun, RowsRewrittenBetweenFramesAreDrawnAgain)
+{
+    ImGuiContext* context = CreateHeadlessContext(1280.0f, 720.0f);
+    ResetModuleStateInAZone();
+    Publish(24, 1);
+    ScriptFrame(Nothing);
+    const CountedFrame afresh = CountFrame(true);
+    CountFrame();
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        ClearOverlayDrawList();
+        const CountedFrame next = CountFrame();
+        EXPECT_EQ(next.reserved, afresh.reserved);
+        EXPECT_EQ(FirstDifference(next.frame, afresh.frame), afresh.frame.size());
     }
     DestroyHeadlessContext(context);
 }

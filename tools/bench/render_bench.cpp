@@ -1,8 +1,10 @@
 // Render benchmark: ModRender of the benchmark build of the module through the host core, against
 // two references drawn in the same context: the same cells through Dear ImGui's Tables API, and
 // the same picture drawn by the benchmark itself with the cheapest public calls (the same
-// vertices and indices, checked at start). Timed with Google Benchmark; with --callgrind it
-// instead runs fixed frame sequences, each counted by callgrind (see scripts/render-callgrind.sh).
+// vertices and indices, checked at start). Timed with Google Benchmark; with --rounds it times
+// blocks of frames of each, warm and with the caches streamed out before every frame, taking turns
+// in rounds; with --callgrind it instead runs fixed frame sequences, each counted by callgrind (see
+// scripts/render-callgrind.sh).
 #include "harness/harness_core.h"
 #include "harness_compat/context_setup.h"
 #include "imgui_compat/legacy_columns.h"
@@ -17,10 +19,12 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,7 +41,7 @@ const int RowCounts[] = { 8, 24, 100, 240, 2400 };
 // One table of many rows, then silence: the rows in view stay the same 21, the rest lie below.
 const int CrowdRowCounts[] = { 24, 240, 2400 };
 const char* const OverlayTitle = "QUMO (Vardelink ImGui Overlay)";
-float WindowHeight = 500.0f;
+float WindowWidth = 300.0f, WindowHeight = 500.0f;
 int PublicationSeed = 1;
 
 using Row = std::vector<std::string>;
@@ -56,14 +60,22 @@ std::vector<Row> ReferenceRows(int count)
 // Sets the overlay's and the reference windows' size, in a frame of its own.
 void ResizeOverlay()
 {
-    ImGui::SetWindowSize(OverlayTitle, ImVec2(300.0f, WindowHeight));
+    ImGui::SetWindowSize(OverlayTitle, ImVec2(WindowWidth, WindowHeight));
 }
 
 void SetWindowHeight(float height)
 {
+    WindowWidth = 300.0f;
     WindowHeight = height;
     HostFrame(1.0f / 60.0f, ResizeOverlay);
     HostFrame();
+}
+
+// A frame whose width changes: the windows 300 and 302 pixels wide by turns, set between frames.
+void ToggleWidth()
+{
+    WindowWidth = WindowWidth == 300.0f ? 302.0f : 300.0f;
+    ResizeOverlay();
 }
 
 // Streams the caches out, as a game's own frame does between two overlay frames.
@@ -93,7 +105,7 @@ void TablesFrame(const std::vector<Row>& rows)
 {
     ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
     ImGui::NewFrame();
-    ImGui::SetNextWindowSize(ImVec2(300.0f, WindowHeight), ImGuiCond_Always);
+    ImGui::SetNextWindowSize(ImVec2(WindowWidth, WindowHeight), ImGuiCond_Always);
     ImGui::Begin("Tables reference");
     if (ImGui::BeginTable("cells", 3, ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg))
     {
@@ -124,7 +136,33 @@ void TablesFrame(const std::vector<Row>& rows)
 // [SECTION] Same-picture floor: the overlay's frame as the module draws it (default columns,
 // three shown, the Preferences panel closed, no zone), every row drawn afresh each frame by the
 // benchmark itself with Dear ImGui's public draw-list calls (the window and its header are begun
-// with the module's own per-release helpers, which the rows do not use).
+// with the module's own per-release helpers, which the rows do not use). A host drawing this
+// picture holds its rows' bar colours and lengths: they are found once, not per frame.
+
+struct FloorRow
+{
+    Row cells;
+    ImU32 bar_color;
+    float ratio;
+};
+
+std::vector<FloorRow> FloorRows(const std::vector<Row>& rows)
+{
+    std::vector<FloorRow> floor_rows;
+    for (const Row& row : rows)
+    {
+        ImVec4 color(0.0f, 0.0f, 0.0f, 1.0f);
+        const auto job = ColorMap.find(row[0]);
+        if (job != ColorMap.end())
+            color = job->second;
+        const auto name = ColorMap.find(row[1]);
+        if (name != ColorMap.end())
+            color = name->second;
+        floor_rows.push_back(
+            { row, ImGui::GetColorU32(color), static_cast<float>(std::atof(row[2].c_str()) / 5000.25) });
+    }
+    return floor_rows;
+}
 
 void AddTextInBox(ImDrawList* draw_list, ImVec2 box_min, ImVec2 box_max, const char* begin, const char* end,
                   ImVec2 size, ImVec2 align, ImU32 color)
@@ -150,7 +188,7 @@ void OutlinedFrame(ImDrawList* draw_list, ImVec2 p_min, ImVec2 p_max, ImU32 fill
     draw_list->AddRect(p_min, p_max, border, rounding);
 }
 
-void DrawFloorOverlay(const std::vector<Row>& rows)
+void DrawFloorOverlay(const std::vector<FloorRow>& rows)
 {
     static const int widths_fixed[] = { 30, 0, 50 };
     static const float align_x[] = { 0.5f, 0.0f, 1.0f };
@@ -200,20 +238,12 @@ void DrawFloorOverlay(const std::vector<Row>& rows)
         const float screen_y = ImGui::GetCursorScreenPos().y;
         if (screen_y < clip.Max.y && screen_y + 21 > clip.Min.y)
         {
-            const Row& row = rows[k];
-            ImVec4 color(0.0f, 0.0f, 0.0f, 1.0f);
-            const auto job = ColorMap.find(row[0]);
-            if (job != ColorMap.end())
-                color = job->second;
-            const auto name = ColorMap.find(row[1]);
-            if (name != ColorMap.end())
-                color = name->second;
-            const float ratio = static_cast<float>(std::atof(row[2].c_str()) / 5000.25);
+            const Row& row = rows[k].cells;
             const ImVec2 origin(base.x + margin, base.y + static_cast<float>(y));
             OutlinedFrame(draw_list, origin, ImVec2(origin.x + available, origin.y + 20), frame_fill,
                           style.FrameRounding, shadow, border);
-            OutlinedFrame(draw_list, origin, ImVec2(origin.x + available * ratio, origin.y + 20),
-                          ImGui::GetColorU32(color), style.FrameRounding, shadow, border);
+            OutlinedFrame(draw_list, origin, ImVec2(origin.x + available * rows[k].ratio, origin.y + 20),
+                          rows[k].bar_color, style.FrameRounding, shadow, border);
             int cell_x = 0;
             for (int d = 0; d < 3; ++d)
             {
@@ -239,7 +269,7 @@ void DrawFloorOverlay(const std::vector<Row>& rows)
     ImGui::PopStyleColor(1);
 }
 
-void FloorFrame(const std::vector<Row>& rows)
+void FloorFrame(const std::vector<FloorRow>& rows)
 {
     ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
     ImGui::NewFrame();
@@ -264,7 +294,7 @@ bool FloorDrawsTheModulesPicture(int rows)
     HostFrame();
     HostFrame();
     const std::string module = OverlayDrawBytes();
-    const std::vector<Row> floor_rows = ReferenceRows(rows);
+    const std::vector<FloorRow> floor_rows = FloorRows(ReferenceRows(rows));
     FloorFrame(floor_rows);
     FloorFrame(floor_rows);
     return OverlayDrawBytes() == module;
@@ -314,6 +344,7 @@ void KindFrame(benchmark::State& state, FrameKind kind)
     SetWindowHeight(static_cast<float>(state.range(0)));
     const bool streamed = state.range(1) != 0;
     const std::vector<Row> rows = ReferenceRows(24);
+    const std::vector<FloorRow> floor_rows = FloorRows(rows);
     BenchSetRows(24);
     for (auto _ : state)
     {
@@ -330,7 +361,7 @@ void KindFrame(benchmark::State& state, FrameKind kind)
             if (kind == Tables)
                 seconds += TimedFrame([&] { TablesFrame(rows); });
             else if (kind == Floor)
-                seconds += TimedFrame([&] { FloorFrame(rows); });
+                seconds += TimedFrame([&] { FloorFrame(floor_rows); });
             else
                 seconds += TimedFrame([] { HostFrame(); });
         }
@@ -419,6 +450,98 @@ void PrintRatios(const RatioReporter& reporter)
         }
 }
 
+// [SECTION] Rounds: each kind of frame timed in a block of frames, warm and with the caches streamed
+// out before every frame, the blocks taking turns in each round, so that the machine's load falls
+// on all alike. Each block gives the median of its frames; the figures are the medians of the
+// rounds', with their spread.
+
+struct RoundKind
+{
+    const char* name;
+    std::function<void()> before;  // outside the timing
+    std::function<void()> frame;
+};
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0.0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+// The median microseconds of `frames` frames, after a few that let the kind settle (the module
+// draws once and records its rows before they stay in place).
+double BlockMedian(const RoundKind& kind, bool cold, int frames)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        kind.before();
+        kind.frame();
+    }
+    std::vector<double> times;
+    for (int i = 0; i < frames; ++i)
+    {
+        kind.before();
+        if (cold)
+            StreamCachesOut();
+        times.push_back(TimedFrame(kind.frame) * 1e6);
+    }
+    return Median(times);
+}
+
+void PrintSpread(const char* label, const std::vector<double>& values, const char* target)
+{
+    const auto range = std::minmax_element(values.begin(), values.end());
+    std::printf("  %-34s %8.2f  (%.2f-%.2f) %s\n", label, Median(values), *range.first, *range.second, target);
+}
+
+void RunRounds(int rounds, int frames, float height)
+{
+    SetWindowHeight(height);
+    const std::vector<Row> rows = ReferenceRows(24);
+    const std::vector<FloorRow> floor_rows = FloorRows(rows);
+    const auto module_frame = [] { HostFrame(); };
+    const auto nothing = [] {};
+    const RoundKind kinds[] = {
+        { "module steady", nothing, module_frame },
+        { "module change (a new table)", [] { BenchPublish(24, PublicationSeed++, 0); }, module_frame },
+        { "module width change", ToggleWidth, module_frame },
+        { "Tables", nothing, [&] { TablesFrame(rows); } },
+        { "floor", nothing, [&] { FloorFrame(floor_rows); } },
+        { "floor width change", ToggleWidth, [&] { FloorFrame(floor_rows); } },
+    };
+    const size_t count = sizeof(kinds) / sizeof(kinds[0]);
+    std::vector<double> medians[2][count];  // [cold][kind]: one per round
+    BenchPublish(24, PublicationSeed++, 0);
+    for (int round = 0; round < rounds; ++round)
+        for (const int cold : { 0, 1 })
+            for (size_t kind = 0; kind < count; ++kind)
+            {
+                medians[cold][kind].push_back(BlockMedian(kinds[kind], cold != 0, frames));
+                WindowWidth = 300.0f;
+                ResizeOverlay();
+            }
+    std::printf("\n24 rows, 300 x %.0f: %d rounds, each kind the median of %d frames; medians of the rounds (spread)\n",
+                height, rounds, frames);
+    for (const int cold : { 0, 1 })
+    {
+        std::printf("%s (us per frame)\n", cold ? "cold: 64 MiB written before each frame" : "warm");
+        for (size_t kind = 0; kind < count; ++kind)
+            PrintSpread(kinds[kind].name, medians[cold][kind], "");
+        const auto ratios = [&](size_t a, size_t b) {
+            std::vector<double> ratio;
+            for (int round = 0; round < rounds; ++round)
+                ratio.push_back(medians[cold][a][round] / medians[cold][b][round]);
+            return ratio;
+        };
+        std::printf("%s ratios (of each round's medians)\n", cold ? "cold" : "warm");
+        PrintSpread("steady / Tables", ratios(0, 3), cold ? "target <= 1.00" : "target <= 0.50");
+        PrintSpread("steady / floor", ratios(0, 4), cold ? "target <= 1.15" : "");
+        PrintSpread("change / floor", ratios(1, 4), "");
+        PrintSpread("width change / floor width change", ratios(2, 5), "target <= 1.00");
+    }
+}
+
 // [SECTION] Callgrind sequences: each counted from its first to its last frame, publications
 // outside the count, and dumped under its name and frame count.
 
@@ -464,6 +587,7 @@ void RunCallgrindSequences()
         CountFrames("crowd-" + std::to_string(count) + " steady 300x500", 60, [](int) { HostFrame(); });
     }
     const std::vector<Row> rows = ReferenceRows(24);
+    const std::vector<FloorRow> floor_rows = FloorRows(rows);
     for (int height : { 500, 660 })
     {
         SetWindowHeight(static_cast<float>(height));
@@ -509,10 +633,33 @@ void RunCallgrindSequences()
         });
         TablesFrame(rows);
         CountFrames("Tables " + size, 60, [&](int) { TablesFrame(rows); });
-        FloorFrame(rows);
-        CountFrames("Floor " + size, 60, [&](int) { FloorFrame(rows); });
+        FloorFrame(floor_rows);
+        CountFrames("Floor " + size, 60, [&](int) { FloorFrame(floor_rows); });
+        // A frame whose width changes (300 and 302 pixels by turns), the resize not counted.
+        const auto width_frames = [](const std::string& name, bool cold, const std::function<void()>& frame) {
+            frame();
+            if (cold)
+                CountColdFrames(
+                    name, 20, [](int) { ToggleWidth(); }, [&](int) { frame(); });
+            else
+                CountFrames(name, 20, [&](int) {
+                    CALLGRIND_TOGGLE_COLLECT;
+                    ToggleWidth();
+                    CALLGRIND_TOGGLE_COLLECT;
+                    frame();
+                });
+        };
+        for (const bool cold : { false, true })
+        {
+            const std::string when = cold ? " cold" : "";
+            BenchPublish(24, PublicationSeed++, 0);
+            width_frames("ModRender width" + when + " " + size, cold, [] { HostFrame(); });
+            width_frames("Floor width" + when + " " + size, cold, [&] { FloorFrame(floor_rows); });
+            WindowWidth = 300.0f;
+            ResizeOverlay();
+        }
 
-        // Cold: the steady frame (replayed), the change frame, the rows drawn afresh, the references.
+        // Cold: the steady frame (rows taken in place), the change frame, the rows drawn afresh, the references.
         BenchPublish(24, PublicationSeed++, 0);
         HostFrame();
         HostFrame();
@@ -524,8 +671,8 @@ void RunCallgrindSequences()
             "ModRender-afresh cold " + size, 20, [](int) { BenchDropRowCache(); }, [](int) { HostFrame(); });
         TablesFrame(rows);
         CountColdFrames("Tables cold " + size, 20, Nothing, [&](int) { TablesFrame(rows); });
-        FloorFrame(rows);
-        CountColdFrames("Floor cold " + size, 20, Nothing, [&](int) { FloorFrame(rows); });
+        FloorFrame(floor_rows);
+        CountColdFrames("Floor cold " + size, 20, Nothing, [&](int) { FloorFrame(floor_rows); });
     }
 }
 }  // namespace
@@ -534,7 +681,10 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::fprintf(stderr, "usage: %s BENCH_MODULE [--callgrind | benchmark options]\n", argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s BENCH_MODULE [--callgrind | --rounds[=N] [--frames=F] [--height=H] | benchmark options]\n",
+            argv[0]);
         return 2;
     }
     std::string error;
@@ -560,8 +710,27 @@ int main(int argc, char** argv)
                 floor_same ? "yes" : "NO");
 
     const bool callgrind = argc > 2 && std::strcmp(argv[2], "--callgrind") == 0;
+    bool rounds = false;
+    for (int i = 2; i < argc; ++i)
+        rounds = rounds || std::strncmp(argv[i], "--rounds", 8) == 0;
     if (callgrind)
         RunCallgrindSequences();
+    else if (rounds)
+    {
+        // --rounds[=N] [--frames=F] [--height=H]
+        int round_count = 5, frames = 300;
+        float height = 500.0f;
+        for (int i = 2; i < argc; ++i)
+        {
+            if (std::strncmp(argv[i], "--rounds=", 9) == 0)
+                round_count = std::max(1, std::atoi(argv[i] + 9));
+            else if (std::strncmp(argv[i], "--frames=", 9) == 0)
+                frames = std::max(1, std::atoi(argv[i] + 9));
+            else if (std::strncmp(argv[i], "--height=", 9) == 0)
+                height = static_cast<float>(std::atof(argv[i] + 9));
+        }
+        RunRounds(round_count, frames, height);
+    }
     else
     {
         for (int rows : RowCounts)
@@ -598,7 +767,7 @@ int main(int argc, char** argv)
     dlclose(module);
     HostUnloadModule();
     HostDestroyContext();
-    if (!callgrind)
+    if (!callgrind && !rounds)
         benchmark::Shutdown();
     return 0;
 }
