@@ -47,7 +47,8 @@ TEST(CarelessHost, ABuildWhoseAssertsAbortFailsLoudly)
     {
         SCOPED_TRACE(kind);
         HostDirectory directory;
-        const HostRun run = directory.Run({ "init", "frames=2", std::string("careless=") + kind, "frames=2", "uninit" });
+        const HostRun run =
+            directory.Run({ "init", "frames=2", std::string("careless=") + kind, "frames=2", "uninit" });
         EXPECT_NE(run.exit_code, 0);
         EXPECT_EQ(run.out.find("careless"), std::string::npos) << run.out;
         EXPECT_NE(run.err.find("Assertion"), std::string::npos) << run.err;
