@@ -6,13 +6,16 @@
 # average over 240 frames with a new table every 60), the Tables reference and the same-picture floor,
 # with the ratios the row cache is judged by; the same frames cold, with the caches of callgrind's
 # simulated machine evicted before each, as a cost of instructions and misses; and the steady frame
-# of one table of 24, 240 and 2,400 rows. QUMO_BENCH_JOBS sets the parallel jobs (default 6).
+# of one table of 24, 240 and 2,400 rows. QUMO_BENCH_JOBS sets the parallel jobs (default 6);
+# QUMO_BENCH_IMGUI_ASSERTS=LOG measures a release as the player's builds have its asserts (told,
+# not left out; build/bench-<version>-asserts-log).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 versions=("$@")
 [ ${#versions[@]} -gt 0 ] || versions=(default 1.92.9b)
 jobs=${QUMO_BENCH_JOBS:-6}
+asserts=${QUMO_BENCH_IMGUI_ASSERTS:-OFF}
 
 for version in "${versions[@]}"; do
   if [ "$version" = default ]; then
@@ -20,7 +23,8 @@ for version in "${versions[@]}"; do
     release_args=()
   else
     build=build/bench-$version
-    release_args=(-DQUMO_IMGUI_VERSION="$version" -DQUMO_IMGUI_ASSERTS=OFF)  # asserts off, as in a host's release build
+    [ "$asserts" = OFF ] || build=$build-asserts-${asserts,,}
+    release_args=(-DQUMO_IMGUI_VERSION="$version" -DQUMO_IMGUI_ASSERTS="$asserts")  # off, as in a host's release build
   fi
   mkdir -p build  # the configure log sits beside the build tree
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUMO_BUILD_BENCHMARKS=ON -DQUMO_BUILD_TESTS=OFF \

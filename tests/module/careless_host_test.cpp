@@ -51,7 +51,10 @@ TEST(CarelessHost, ABuildWhoseAssertsAbortFailsLoudly)
             directory.Run({ "init", "frames=2", std::string("careless=") + kind, "frames=2", "uninit" });
         EXPECT_NE(run.exit_code, 0);
         EXPECT_EQ(run.out.find("careless"), std::string::npos) << run.out;
-        EXPECT_NE(run.err.find("Assertion"), std::string::npos) << run.err;
+        // MinGW's C library writes its message in UTF-16.
+        std::string err = run.err;
+        err.erase(std::remove(err.begin(), err.end(), '\0'), err.end());
+        EXPECT_NE(err.find("Assertion"), std::string::npos) << err;
     }
 }
 

@@ -7,8 +7,8 @@ execute_process(COMMAND "${OBJDUMP}" -p "${DLL}" OUTPUT_VARIABLE dump RESULT_VAR
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "objdump -p ${DLL} failed: ${result}")
 endif()
-# The import table names one function a line: "<hint> <name>".
-string(REGEX MATCH "\n[\t ]+[0-9a-f]+[\t ]+_w?assert\n" imports_assert "${dump}")
+# The import table names one function a line: "<address> <hint> <name>".
+string(REGEX MATCH "\n[\t ]+([0-9a-f]+[\t ]+)+_w?assert\n" imports_assert "${dump}")
 file(STRINGS "${DLL}" told REGEX "a Dear ImGui check failed at")
 if(imports_assert AND told)
   message(FATAL_ERROR "${DLL} both imports assert and tells of failed asserts")
