@@ -28,14 +28,14 @@ elseif(QUMO_IMGUI_ASSERT_MODE MATCHES "^(OFF|FALSE|NO|N|0)$")
 elseif(NOT QUMO_IMGUI_ASSERT_MODE STREQUAL "LOG")
   message(FATAL_ERROR "QUMO_IMGUI_ASSERTS is ${QUMO_IMGUI_ASSERTS}; it takes ON, LOG or OFF")
 endif()
-# What a failed assert of the library does in this build, for the tests: abort, log or nothing.
-# Debian's library keeps its asserts; OFF leaves them to the build type's NDEBUG.
-set(QUMO_IMGUI_ASSERT_EFFECT abort)
+# What a failed assert of the library does in this build, for the tests: ABORT, LOG or OFF
+# (nothing). Debian's library keeps its asserts; OFF leaves them to the build type's NDEBUG.
+set(QUMO_IMGUI_ASSERT_EFFECT ABORT)
 if(QUMO_IMGUI_SOURCE_DIR OR QUMO_IMGUI_VERSION)
   if(QUMO_IMGUI_ASSERT_MODE STREQUAL "LOG")
-    set(QUMO_IMGUI_ASSERT_EFFECT log)
+    set(QUMO_IMGUI_ASSERT_EFFECT LOG)
   elseif(QUMO_IMGUI_ASSERT_MODE STREQUAL "OFF" AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
-    set(QUMO_IMGUI_ASSERT_EFFECT none)
+    set(QUMO_IMGUI_ASSERT_EFFECT OFF)
   endif()
 endif()
 

@@ -5,8 +5,8 @@
 # builds against Debian's Dear ImGui source into build/windows; with one (for example 1.52 or
 # 1.92.9b) against that release of ../shared/imgui, into build/windows-imgui-VERSION. A build
 # variant of scripts/imgui-releases.sh may follow (1.86+player: as the release zip of 1.86 is
-# built, the tree the zip comes from). jsoncpp is Debian's source either way. QUMO_JOBS sets the build's parallel jobs (default: all cores),
-# QUMO_TEST_JOBS the tests' (default: 6).
+# built, the tree the zip comes from). jsoncpp is Debian's source either way. QUMO_JOBS sets the
+# build's parallel jobs (default: all cores), QUMO_TEST_JOBS the tests' (default: 6).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/apt-get-waiting.sh
