@@ -13,28 +13,6 @@
 namespace
 {
 const char* const CarelessKinds[] = { "outside-frame", "window-begun", "id-pushed" };
-const char* const FullCycle[] = { "init", "frames=2", "uninit", "unload" };
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-    {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-std::vector<std::string> Starting(const std::vector<std::string>& lines, const std::string& prefix)
-{
-    std::vector<std::string> found;
-    std::copy_if(lines.begin(), lines.end(), std::back_inserter(found),
-                 [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
-    return found;
-}
 }  // namespace
 
 #if QUMO_IMGUI_ASSERTS_ABORT
@@ -59,6 +37,32 @@ TEST(CarelessHost, ABuildWhoseAssertsAbortFailsLoudly)
 }
 
 #else
+
+namespace
+{
+const char* const FullCycle[] = { "init", "frames=2", "uninit", "unload" };
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> Starting(const std::vector<std::string>& lines, const std::string& prefix)
+{
+    std::vector<std::string> found;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(found),
+                 [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+    return found;
+}
+}  // namespace
 
 TEST(CarelessHost, APlayersBuildKeepsTheHostAliveAndTellsOnce)
 {
