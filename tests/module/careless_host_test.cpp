@@ -108,7 +108,7 @@ TEST(CarelessHost, APlayersBuildKeepsTheHostAliveAndTellsOnce)
 #if QUMO_IMGUI_ASSERTS_LOG
         if (std::string(kind) == "outside-frame")
         {
-            // Begin's check of the frame: the window is drawn into no frame, and nothing else breaks.
+            // Begin's checks of the frame, and nothing else of the library.
             ASSERT_FALSE(told.empty()) << run.err;
             for (const std::string& line : told)
             {
