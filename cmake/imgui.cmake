@@ -15,7 +15,29 @@ set(QUMO_IMGUI_USER_CONFIG "" CACHE FILEPATH
 option(QUMO_IMGUI_DISABLE_OBSOLETE_FUNCTIONS "Build Dear ImGui with IMGUI_DISABLE_OBSOLETE_FUNCTIONS" OFF)
 option(QUMO_IMGUI_USE_WCHAR32 "Build Dear ImGui with IMGUI_USE_WCHAR32, a 32-bit ImWchar (source trees of 1.76 on)" OFF)
 option(QUMO_IMGUI_DRAWIDX32 "Build Dear ImGui with a 32-bit ImDrawIdx (unsigned int; source trees only)" OFF)
-option(QUMO_IMGUI_ASSERTS "Keep Dear ImGui's asserts on in every build type (source trees only)" ON)
+# ON for the tests and the matrix, LOG for the player's builds (the release zips), OFF as a host's
+# own release build of the library.
+set(QUMO_IMGUI_ASSERTS ON CACHE STRING
+  "Dear ImGui's asserts (source trees only): ON fails loudly in every build type, LOG reports a failed one once per place (qumo.log, the debugger) and carries on, OFF follows the build type")
+set_property(CACHE QUMO_IMGUI_ASSERTS PROPERTY STRINGS ON LOG OFF)
+string(TOUPPER "${QUMO_IMGUI_ASSERTS}" QUMO_IMGUI_ASSERT_MODE)
+if(QUMO_IMGUI_ASSERT_MODE MATCHES "^(ON|TRUE|YES|Y|1)$")
+  set(QUMO_IMGUI_ASSERT_MODE ON)
+elseif(QUMO_IMGUI_ASSERT_MODE MATCHES "^(OFF|FALSE|NO|N|0)$")
+  set(QUMO_IMGUI_ASSERT_MODE OFF)
+elseif(NOT QUMO_IMGUI_ASSERT_MODE STREQUAL "LOG")
+  message(FATAL_ERROR "QUMO_IMGUI_ASSERTS is ${QUMO_IMGUI_ASSERTS}; it takes ON, LOG or OFF")
+endif()
+# What a failed assert of the library does in this build, for the tests: ABORT, LOG or OFF
+# (nothing). Debian's library keeps its asserts; OFF leaves them to the build type's NDEBUG.
+set(QUMO_IMGUI_ASSERT_EFFECT ABORT)
+if(QUMO_IMGUI_SOURCE_DIR OR QUMO_IMGUI_VERSION)
+  if(QUMO_IMGUI_ASSERT_MODE STREQUAL "LOG")
+    set(QUMO_IMGUI_ASSERT_EFFECT LOG)
+  elseif(QUMO_IMGUI_ASSERT_MODE STREQUAL "OFF" AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+    set(QUMO_IMGUI_ASSERT_EFFECT OFF)
+  endif()
+endif()
 
 # The release archive, verified and unpacked once per build tree.
 function(qumo_unpack_imgui_release version out_dir)
@@ -103,9 +125,17 @@ if(qumo_imgui_tree)
   if(QUMO_IMGUI_DRAWIDX32)
     target_compile_definitions(imgui PUBLIC "ImDrawIdx=unsigned int")
   endif()
-  if(QUMO_IMGUI_ASSERTS)
+  if(QUMO_IMGUI_ASSERT_MODE STREQUAL "ON")
     # IM_ASSERT is assert(): a host's misuse and ours must show in every build we test.
     target_compile_options(imgui PUBLIC -UNDEBUG)
+  elseif(QUMO_IMGUI_ASSERT_MODE STREQUAL "LOG")
+    # A player's game must not abort on a host's misuse that the host's own release-built library
+    # survives: IM_ASSERT reports once per place and the library carries on. The header comes
+    # first in every source that sees imgui.h, the library's and ours alike, so all agree.
+    set(qumo_imgui_assert_header "${PROJECT_SOURCE_DIR}/src/imgui_compat/imgui_assert.h")
+    target_sources(imgui PRIVATE "${PROJECT_SOURCE_DIR}/src/imgui_compat/imgui_assert.cpp")
+    target_compile_options(imgui PUBLIC "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include \"${qumo_imgui_assert_header}\">")
+    target_compile_definitions(imgui PUBLIC QUMO_IMGUI_ASSERTS_LOG)
   endif()
   # Old releases do not compile cleanly with today's compilers' warnings; they are not our code.
   target_compile_options(imgui PRIVATE -w)

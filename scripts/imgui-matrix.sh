@@ -3,7 +3,8 @@
 # given Dear ImGui release of ../shared/imgui (default: every supported one, scripts/imgui-releases.sh)
 # into build/imgui-<version> and runs the whole suite there, with Dear ImGui's asserts on.
 # VERSION+no-obsolete builds that release with IMGUI_DISABLE_OBSOLETE_FUNCTIONS, as many hosts do;
-# +wchar32 with a 32-bit ImWchar, +idx32 with a 32-bit ImDrawIdx (scripts/imgui-releases.sh).
+# +wchar32 with a 32-bit ImWchar, +idx32 with a 32-bit ImDrawIdx, +player with the asserts told in
+# qumo.log instead, as the release zips have them (scripts/imgui-releases.sh).
 # Several releases build side by side; their trees stay for incremental rebuilds, and ccache, where
 # installed, compiles what does not depend on the release once for all of them. Prints a line per
 # release as it ends and one per release at the end, and fails when any release failed.

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # scripts/release-zip.sh IMGUI_VERSION [JOBS]: one zip of scripts/release.sh, which runs several
-# side by side. Builds qumo.dll with the `windows` preset's settings in the release's tree of
-# scripts/windows.sh, build/windows-imgui-<version> (only the module and what it links), packs it
-# with CPack into dist/qumo-<version>-imgui-<version>-win64.zip and checks the zip: its files, the
-# DLL's imports and exports, its version resource, the notices and the README. Its last line says
-# how it went. Expects what release.sh installs and fetches first (MinGW, unzip, jsoncpp's source).
+# side by side. Builds qumo.dll with the `windows` preset's settings as a player's build (Dear
+# ImGui's asserts told in qumo.log, QUMO_IMGUI_ASSERTS=LOG) in the release's player tree of
+# scripts/windows.sh, build/windows-imgui-<version>+player (only the module and what it links),
+# packs it with CPack into dist/qumo-<version>-imgui-<version>-win64.zip and checks the zip: its
+# files, the DLL's imports and exports, its assert mode, its version resource, the notices and the
+# README. Its last line says how it went. Expects what release.sh installs and fetches first
+# (MinGW, unzip, jsoncpp's source).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/imgui-releases.sh
 
 imgui=$1
 jobs=${2:-2}
@@ -17,7 +20,7 @@ trap 'status=$?
   else echo "release: $imgui FAILED ($step) after $((SECONDS - start)) s"; fi' EXIT
 
 version=$(sed -n 's/^project(qumo VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
-build=build/windows-imgui-$imgui
+build=build/windows-imgui-$imgui+player
 name=qumo-$version-imgui-$imgui-win64
 echo "=== $name"
 
@@ -28,7 +31,9 @@ launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
-cmake --preset windows -B "$build" -DQUMO_IMGUI_VERSION="$imgui" -DQUMO_IMGUI_SOURCE_DIR= \
+mapfile -t build_options < <(imgui_build_options "$imgui+player")
+[ ${#build_options[@]} -gt 0 ] || exit 1
+cmake --preset windows -B "$build" "${build_options[@]}" -DQUMO_IMGUI_SOURCE_DIR= \
       -DQUMO_JSONCPP_SOURCE_DIR="$PWD/$build/deps/jsoncpp" "${launcher[@]}"
 step=build
 cmake --build "$build" --target qumo -j "$jobs"
@@ -48,6 +53,10 @@ fi
 check=$build/release-check
 rm -rf "$check" && mkdir -p "$check" && unzip -q "dist/$name.zip" -d "$check"
 cmake -DOBJDUMP=x86_64-w64-mingw32-objdump -DDLL="$check/qumo.dll" -P tests/module/dll_imports_exports.cmake
+# A player's game never aborts on a failed Dear ImGui assert: the DLL tells of it instead.
+asserts=$(cmake -DOBJDUMP=x86_64-w64-mingw32-objdump -DDLL="$check/qumo.dll" -DEXPECTED=LOG \
+                -P tests/module/dll_assert_mode.cmake 2>&1) || { echo "$asserts" >&2; exit 1; }
+echo "$asserts"
 cmake -DWINDRES=x86_64-w64-mingw32-windres -DDLL="$check/qumo.dll" -DVERSION="$version" -DIMGUI="$imgui" \
       -P tests/module/dll_version_resource.cmake
 # The notices carry this release's own Dear ImGui licence; the README names the release.
@@ -66,4 +75,4 @@ while IFS= read -r item; do
   [[ "$readme_text" == *"$item"* ]] ||
     { echo "README.txt of $name lacks \"$item\" of README.md's player guide" >&2; exit 1; }
 done <<<"$guide_items"
-echo "dist/$name.zip: $files"
+echo "dist/$name.zip: $files(Dear ImGui asserts: ${asserts##*asserts })"

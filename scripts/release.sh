@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # scripts/release.sh [IMGUI_VERSION...]: the zips a player downloads. For each Dear ImGui release
-# of ../shared/imgui (default: every supported one, scripts/imgui-releases.sh) builds qumo.dll in
-# the release's tree of scripts/windows.sh, build/windows-imgui-<version>, packs it into
+# of ../shared/imgui (default: every supported one, scripts/imgui-releases.sh) builds qumo.dll as a
+# player's build in the release's tree of scripts/windows.sh, build/windows-imgui-<version>+player, packs it into
 # dist/qumo-<version>-imgui-<version>-win64.zip and checks the zip (scripts/release-zip.sh).
 # Several releases build side by side; their trees stay for incremental rebuilds, and ccache, where
 # installed, compiles what does not depend on the release once for all of them. Prints a line per

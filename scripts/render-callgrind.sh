@@ -7,13 +7,16 @@
 # with the ratios the row cache is judged by; the same frames cold, with the caches of callgrind's
 # simulated machine evicted before each, as a cost of instructions and misses; and the steady frame
 # of one table of 24, 240 and 2,400 rows; and the bytes a cold steady frame of the module, the
-# floor and the Tables reference read from memory, by what reads them. QUMO_BENCH_JOBS sets the parallel jobs (default 6).
+# floor and the Tables reference read from memory, by what reads them. QUMO_BENCH_JOBS sets the
+# parallel jobs (default 6); QUMO_BENCH_IMGUI_ASSERTS=LOG measures a release as the player's builds
+# have its asserts (told, not left out; build/bench-<version>-asserts-log).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 versions=("$@")
 [ ${#versions[@]} -gt 0 ] || versions=(default 1.92.9b)
 jobs=${QUMO_BENCH_JOBS:-6}
+asserts=${QUMO_BENCH_IMGUI_ASSERTS:-OFF}
 
 # Of one dump: the exclusive first-level data read misses of each function, summed by what the
 # function reads, in bytes per frame.
@@ -30,7 +33,7 @@ function group(object, fn) {
   if (fn ~ /HoldsRows|memcmp/) return "cells: the table's rows in view and the row cache's copy"
   if (fn ~ /SameColors|_Rb_tree/) return "colours: the colour map and the row cache's copy"
   if (fn ~ /TableKey|GlyphKey|FontKey|DrawListKey|DrawKey|FindGlyph|localeconv/) return "keys: settings, font, glyphs, draw list"
-XX
+  if (object !~ /qumo_bench_module/) return "host: its NewFrame and Render (the host's Dear ImGui)"
   return "window: the overlay and its header (the module's copy of Dear ImGui)"
 }
 /^desc: Trigger: Client Request:/ { split($0, words, " frames="); frames = words[2] }
@@ -55,7 +58,8 @@ for version in "${versions[@]}"; do
     release_args=()
   else
     build=build/bench-$version
-    release_args=(-DQUMO_IMGUI_VERSION="$version" -DQUMO_IMGUI_ASSERTS=OFF)  # asserts off, as in a host's release build
+    [ "$asserts" = OFF ] || build=$build-asserts-${asserts,,}
+    release_args=(-DQUMO_IMGUI_VERSION="$version" -DQUMO_IMGUI_ASSERTS="$asserts")  # off, as in a host's release build
   fi
   mkdir -p build  # the configure log sits beside the build tree
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUMO_BUILD_BENCHMARKS=ON -DQUMO_BUILD_TESTS=OFF \

@@ -3,14 +3,17 @@
 # cross-builds qumo.dll with the `windows` preset's settings and runs the test suite under Wine, in
 # a prefix created once in the build tree with one wineserver for the run. Without VERSION it
 # builds against Debian's Dear ImGui source into build/windows; with one (for example 1.52 or
-# 1.92.9b) against that release of ../shared/imgui, into build/windows-imgui-VERSION. jsoncpp is
-# Debian's source either way. QUMO_JOBS sets the build's parallel jobs (default: all cores),
-# QUMO_TEST_JOBS the tests' (default: 6), QUMO_WINEPREFIX another prefix to run in (CI's
-# stages, one after the other, share one). The Wine steps before the tests each get a second
-# attempt (scripts/wine-steps.sh); their output stays in the build tree, wine-*.log.
+# 1.92.9b) against that release of ../shared/imgui, into build/windows-imgui-VERSION. A build
+# variant of scripts/imgui-releases.sh may follow (1.86+player: as the release zip of 1.86 is
+# built, the tree the zip comes from). jsoncpp is Debian's source either way. QUMO_JOBS sets the
+# build's parallel jobs (default: all cores), QUMO_TEST_JOBS the tests' (default: 6),
+# QUMO_WINEPREFIX another prefix to run in (CI's stages, one after the other, share one). The Wine
+# steps before the tests each get a second attempt (scripts/wine-steps.sh); their output stays in
+# the build tree, wine-*.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/apt-get-waiting.sh
+source scripts/imgui-releases.sh
 source scripts/wine-steps.sh
 
 version=${1:-}
@@ -41,7 +44,9 @@ if [ -z "$version" ]; then
 else
   # The preset's settings in a build tree of this release's own; the release's archive wins over
   # the preset's Debian source tree.
-  cmake --preset windows -B "$build_dir" -DQUMO_IMGUI_VERSION="$version" -DQUMO_IMGUI_SOURCE_DIR= \
+  mapfile -t build_options < <(imgui_build_options "$version")
+  [ ${#build_options[@]} -gt 0 ] || exit 1
+  cmake --preset windows -B "$build_dir" "${build_options[@]}" -DQUMO_IMGUI_SOURCE_DIR= \
         -DQUMO_WINEPREFIX="$prefix" -DQUMO_JSONCPP_SOURCE_DIR="$PWD/$deps_dir/jsoncpp"
 fi
 cmake --build "$build_dir" -j "$jobs"

@@ -5,6 +5,7 @@
 #include "feed/feed_worker.h"
 #include "host/host_guard.h"
 #include "host/host_heap.h"
+#include "host/imgui_assert_report.h"
 #include "host/overlay_fonts.h"
 #include "platform/platform.h"
 #include "settings/color_map.h"
@@ -48,6 +49,7 @@ void AddFonts(void (*add)(const std::wstring&, const std::wstring&))
 
 QUMO_EXPORT int ModInit(ImGuiContext* context)
 {
+    ReportImGuiAsserts();
     ImGui::SetCurrentContext(context);
     // Before anything reads or writes the context through this build's layout: in a host of
     // another Dear ImGui release every later step would corrupt or crash it. Without its fonts,

@@ -7,6 +7,11 @@
 
 namespace fs = std::filesystem;
 
+namespace
+{
+std::string RunLines;  // what AddToRefusalLog wrote in this run
+}
+
 fs::path RefusalLogPath()
 {
     return SettingsFilePath().parent_path() / "qumo.log";
@@ -41,4 +46,16 @@ void ReplaceRefusalLog(const std::string& line)
 void ReplaceRefusalLogAt(const fs::path& file, const std::string& line)
 {
     ReplaceFileText(file, RefusalLogText(line, std::time(nullptr)));
+}
+
+void AddToRefusalLog(const std::string& line)
+{
+    try
+    {
+        RunLines += RefusalLogText(line, std::time(nullptr));
+        ReplaceFileText(RefusalLogPath(), RunLines);
+    }
+    catch (...)
+    {
+    }
 }

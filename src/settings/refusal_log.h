@@ -1,5 +1,5 @@
-// qumo.log beside mod.json: the last refusal of a host, where a player can find it, since a game
-// shows no standard error stream. Runs on the host's thread inside ModInit.
+// qumo.log beside mod.json: the last refusal of a host, or what went wrong in the last run, where a
+// player can find it, since a game shows no standard error stream. Runs on the host's thread.
 #pragma once
 
 #include <ctime>
@@ -17,3 +17,7 @@ std::string RefusalLogText(const std::string& line, std::time_t when);
 // Nothing is reported when the folder cannot be written.
 void ReplaceRefusalLog(const std::string& line);
 void ReplaceRefusalLogAt(const std::filesystem::path& file, const std::string& line);
+
+// Replaces the file the same way by the dated lines this run has added so far, this one last: the
+// first replaces what an earlier run left, so the file holds one run's few lines.
+void AddToRefusalLog(const std::string& line);

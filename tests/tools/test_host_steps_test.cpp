@@ -16,7 +16,8 @@ TEST(TestHost, HelpListsEveryStepWithItsDescription)
         "init",          "frames=N",     "sleep=MS",  "until=TEXT",    "uninit",        "uninit-timed",
         "unload",        "load",         "misfit",    "misfit-frames", "host-frames=N", "host-font",
         "rebuild-atlas", "free-foreign", "dump",      "find=TEXT",     "click=TEXT",    "clickat=X,Y",
-        "slide=TEXT:F",  "key=NAME",     "type=TEXT", "fonts",         "png=FILE",      "renderer-without-new-textures"
+        "slide=TEXT:F",  "key=NAME",     "type=TEXT", "fonts",         "png=FILE",      "renderer-without-new-textures",
+        "careless=KIND"
     };
 
     HostDirectory directory;
@@ -42,12 +43,13 @@ TEST(TestHost, HelpListsEveryStepWithItsDescription)
 TEST(TestHost, StepsOutsideTheLanguageStopTheRunAsUnknown)
 {
     const std::vector<std::string> unknown = {
-        "bogus",    // no such name
-        "key=Tab",  // a key the host does not press
-        "init=1",   // a bare step given an argument
-        "frames",   // a step that takes an argument, without it
-        "clickat",  // the same, for a name that starts like another step's
-        "--help",   // the option, where a step belongs
+        "bogus",          // no such name
+        "key=Tab",        // a key the host does not press
+        "careless=late",  // a kind of carelessness the host does not know
+        "init=1",         // a bare step given an argument
+        "frames",         // a step that takes an argument, without it
+        "clickat",        // the same, for a name that starts like another step's
+        "--help",         // the option, where a step belongs
     };
     for (const std::string& step : unknown)
     {

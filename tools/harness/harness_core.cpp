@@ -125,6 +125,18 @@ int HostFrame(float delta_seconds, void (*host_drawing)())
     return result;
 }
 
+int HostFrameWithModRenderOutside(float delta_seconds)
+{
+    ImGui::SetCurrentContext(Host.context);
+    ImGui::GetIO().DeltaTime = delta_seconds;
+    ImGui::NewFrame();
+    ImGui::Render();
+    HostAnswerTextureRequests();
+    const int result = Host.render(Host.context);
+    ImGui::SetCurrentContext(Host.context);
+    return result;
+}
+
 std::chrono::nanoseconds HostLastModRenderTime()
 {
     return Host.last_render_time;

@@ -21,6 +21,9 @@ int HostModInit();
 // texture requests answered where the release has them. The draw data stay
 // readable until the next frame.
 int HostFrame(float delta_seconds = 1.0f / 60.0f, void (*host_drawing)() = nullptr);
+// One frame in which ModRender comes after Render, outside NewFrame ... Render, as a careless
+// host might call it.
+int HostFrameWithModRenderOutside(float delta_seconds = 1.0f / 60.0f);
 // How long the ModRender call of the last HostFrame took, without NewFrame and Render around it.
 std::chrono::nanoseconds HostLastModRenderTime();
 int HostModUnInit();

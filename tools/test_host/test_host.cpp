@@ -282,6 +282,33 @@ bool StepType(const std::string& text)
     return true;
 }
 
+// A host that breaks the contract as a careless one would, for one frame: it calls ModRender after
+// Render, or with a window of its own begun that it never ends, or with an ID pushed that it never
+// pops (which its own Dear ImGui then meets at the end of the frame).
+void BeginCarelessWindow()
+{
+    ImGui::Begin("Careless host");
+}
+void PushCarelessId()
+{
+    ImGui::PushID("careless host");
+}
+
+bool StepCareless(const std::string& kind)
+{
+    int result = 0;
+    if (kind == "outside-frame")
+        result = HostFrameWithModRenderOutside();
+    else if (kind == "window-begun")
+        result = HostFrame(1.0f / 60.0f, BeginCarelessWindow);
+    else if (kind == "id-pushed")
+        result = HostFrame(1.0f / 60.0f, PushCarelessId);
+    else
+        return false;
+    std::printf("careless %s ModRender %d\n", kind.c_str(), result);
+    return true;
+}
+
 bool StepFonts(const std::string&)
 {
     for (const std::string& line : HostFontConfigs())
@@ -344,6 +371,10 @@ const Step Steps[] = {
       "clicks the frame left of the label TEXT at fraction F of its width: \"slide TEXT ok\" or \"slide TEXT none\"" },
     { "key", "NAME", StepKey, "presses Backspace, Delete, Enter, End or Home (two frames): \"key NAME\"" },
     { "type", "TEXT", StepType, "types the characters (one frame): \"type TEXT\"" },
+    { "careless", "KIND", StepCareless,
+      "one frame of a host that breaks the contract: KIND outside-frame calls ModRender after Render, window-begun "
+      "with a window of the host's begun and never ended, id-pushed with an ID pushed and never popped: \"careless "
+      "KIND ModRender R\"" },
     { "fonts", nullptr, StepFonts,
       "the atlas's font configurations, \"font I NAME size=.. merge=.. into=.. ranges=.. bytes=..\"" },
     { "png", "FILE", StepPng,
