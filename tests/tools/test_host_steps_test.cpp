@@ -16,7 +16,8 @@ TEST(TestHost, HelpListsEveryStepWithItsDescription)
         "init",          "frames=N",     "sleep=MS",  "until=TEXT",    "uninit",        "uninit-timed",
         "unload",        "load",         "misfit",    "misfit-frames", "host-frames=N", "host-font",
         "rebuild-atlas", "free-foreign", "dump",      "find=TEXT",     "click=TEXT",    "clickat=X,Y",
-        "slide=TEXT:F",  "key=NAME",     "type=TEXT", "fonts",         "png=FILE",      "renderer-without-new-textures"
+        "slide=TEXT:F",  "key=NAME",     "type=TEXT", "fonts",         "png=FILE",      "renderer-without-new-textures",
+        "reload=N",      "module=PATH",  "atlas"
     };
 
     HostDirectory directory;
