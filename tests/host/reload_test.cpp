@@ -93,7 +93,8 @@ TEST(Reload, FiftyReloadsInOneHostEndWithTheWindowDrawnAndTheAtlasNoLargerThanAf
         EXPECT_EQ(WithoutRefusedConnections(run.err), "");
         EXPECT_NE(run.out.find("reloaded 50: ModUnInit 0 ModInit 0 ModRender 0\n"), std::string::npos) << run.out;
 
-        const std::string first = Between(run.out, "ModInit", "reloaded"), last = Between(run.out, "reloaded", "\nModUnInit");
+        const std::string first = Between(run.out, "ModInit", "reloaded"),
+                          last = Between(run.out, "reloaded", "\nModUnInit");
         const std::vector<std::string> first_atlas = LinesStartingWith(first, "atlas ");
         const std::vector<std::string> last_atlas = LinesStartingWith(last, "atlas ");
         ASSERT_EQ(first_atlas.size(), 1u) << run.out;
@@ -127,9 +128,8 @@ struct KoreanRowServer
                            {
                            }
                            session.SendText(std::string(R"({"type":"broadcast","msgtype":"CombatData","msg":{)") +
-                                            R"("Encounter":{"CurrentZoneName":"Echoes"},"Combatant":{")" +
-                                            KoreanName + R"(":{"name":")" + KoreanName +
-                                            R"(","Job":"Drg","encdps":"1200"}}}})");
+                                            R"("Encounter":{"CurrentZoneName":"Echoes"},"Combatant":{")" + KoreanName +
+                                            R"(":{"name":")" + KoreanName + R"(","Job":"Drg","encdps":"1200"}}}})");
                            try
                            {
                                while (true)
