@@ -46,6 +46,23 @@ std::vector<std::string> Dumps(const std::string& out)
     return dumps;
 }
 
+// The first line where `a` differs from `b`, with the line it should be; empty where they agree.
+std::string FirstDifference(const std::string& a, const std::string& b)
+{
+    std::istringstream a_lines(a), b_lines(b);
+    std::string a_line, b_line;
+    while (true)
+    {
+        const bool more_a = static_cast<bool>(std::getline(a_lines, a_line));
+        const bool more_b = static_cast<bool>(std::getline(b_lines, b_line));
+        if (!more_a && !more_b)
+            return "";
+        if (!more_a || !more_b || a_line != b_line)
+            return "\"" + (more_a ? a_line : "(end)") + "\" where a single load draws \"" +
+                   (more_b ? b_line : "(end)") + "\"";
+    }
+}
+
 struct AtlasSize
 {
     int fonts = -1, sources = -1, width = -1, height = -1;
@@ -151,15 +168,16 @@ TEST(Reload, EachReloadDrawsTheRowsWithTheKoreanNameAndTheSettingsAndTheEarlierW
     HostDirectory once;
     once.Place({ { Nanum, "NanumBarunGothic.ttf" } });
     WriteFile(once.file("mod.json"), settings);
-    const HostRun single = once.Run({ "init", "until=1200", "dump", "uninit", "unload" });
+    // From 1.92 the first load's fonts are the default from the frame after the one they went in.
+    const HostRun single = once.Run({ "init", "until=1200", "frames=3", "dump", "uninit", "unload" });
     ASSERT_EQ(single.exit_code, 0) << single.err;
 
     HostDirectory dir;
     dir.Place({ { Nanum, "NanumBarunGothic.ttf" } });
     WriteFile(dir.file("mod.json"), settings);
-    std::vector<std::string> steps = { "init", "until=1200", "dump" };
+    std::vector<std::string> steps = { "init", "until=1200", "frames=3", "dump" };
     for (int i = 0; i < 3; ++i)
-        for (const char* step : { "reload=1", "until=1200", "dump" })
+        for (const char* step : { "reload=1", "until=1200", "frames=3", "dump" })
             steps.push_back(step);
     steps.push_back("find=" + std::string(KoreanName));
     for (const char* step : { "uninit", "unload" })
@@ -179,7 +197,7 @@ TEST(Reload, EachReloadDrawsTheRowsWithTheKoreanNameAndTheSettingsAndTheEarlierW
     const std::vector<std::string> dumps = Dumps(run.out);
     ASSERT_EQ(dumps.size(), 4u) << run.out;
     for (size_t load = 0; load < dumps.size(); ++load)
-        EXPECT_EQ(dumps[load], drawn[0]) << "load " << load + 1;
+        EXPECT_EQ(FirstDifference(dumps[load], drawn[0]), "") << "load " << load + 1;
     EXPECT_EQ(ReadFile(dir.file("mod.json")), ReadFile(once.file("mod.json")));
     feed.server.Stop();
     // Each earlier load's worker had closed its connection before the next load's connected.
