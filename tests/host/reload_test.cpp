@@ -122,7 +122,8 @@ TEST(Reload, FiftyReloadsInOneHostEndWithTheWindowDrawnAndTheAtlasNoLargerThanAf
         EXPECT_EQ(after.fonts, before.fonts) << run.out;
         EXPECT_EQ(after.sources, before.sources) << run.out;
         EXPECT_LE(after.width * after.height, before.width * before.height) << run.out;
-        // The window drawn again, as the first load drew it.
+        // The window drawn again, as the first load drew it (a load that refused the host would have
+        // written its line to the standard error stream, and left the earlier frame's draw list).
         const std::vector<std::string> windows = LinesStartingWith(run.out, "window ");
         ASSERT_EQ(windows.size(), 2u) << run.out;
         EXPECT_NE(windows[0], "window none");
