@@ -19,6 +19,9 @@ namespace fs = std::filesystem;
 
 namespace
 {
+// What marks the fonts as this build's, with the Dear ImGui build.
+const char* const ModuleBuild = "QUMO " QUMO_VERSION;
+
 // The Geometric Shapes block; the atlas keeps this pointer and reads it when it is built.
 const ImWchar SymbolRanges[] = { 0x25A0, 0x25FF, 0 };
 
@@ -113,6 +116,11 @@ bool AddFontIfPresent(const fs::path& path, float size_pixels, bool merge, const
 void AddOverlayFonts(const std::wstring& windows_directory, const std::wstring& executable_path)
 {
     ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    // A host that unloads the module and loads it again keeps the fonts of the earlier load, which
+    // its atlas owns: a load of the same build takes them up instead of adding a set more each time.
+    if (AtlasHoldsMarkedFontSources(atlas, ModuleBuild))
+        return;
+    const int sources_before = FontSourceCount(atlas);
     NoteAtlasLoaderBeforeFonts(atlas);
     AddDefaultFontToAtlas(atlas);
 
@@ -128,6 +136,7 @@ void AddOverlayFonts(const std::wstring& windows_directory, const std::wstring& 
     if (!AddFontIfPresent(fonts_directory / "gulim.ttc", 13.0f, merged, korean) &&
         !AddFontIfPresent(fonts_directory / "NanumBarunGothic.ttf", 15.0f, merged, korean))
         AddFontIfPresent(executable_directory / "NanumBarunGothic.ttf", 15.0f, merged, korean);
+    MarkFontSourcesSince(atlas, sources_before, ModuleBuild);
     NoteAtlasFontsAfterFonts(atlas);
 }
 

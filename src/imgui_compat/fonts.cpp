@@ -56,23 +56,42 @@ void* DataBlockWithRanges(const void* data, size_t data_size, const ImWchar* ran
     return block;
 }
 
-// The atlas's font sources: "ConfigData" through 1.91.8, "Sources" from 1.91.9.
-int FontSourceCount(ImFontAtlas* atlas)
+ImFontConfig& FontSource(ImFontAtlas* atlas, int index)
 {
 #if QUMO_IMGUI_VERSION_NUM >= 19190
-    return atlas->Sources.Size;
+    return atlas->Sources[index];
 #else
-    return atlas->ConfigData.Size;
+    return atlas->ConfigData[index];
 #endif
 }
 
 [[maybe_unused]] ImFontConfig& LastFontSource(ImFontAtlas* atlas)
 {
-#if QUMO_IMGUI_VERSION_NUM >= 19190
-    return atlas->Sources.back();
-#else
-    return atlas->ConfigData.back();
-#endif
+    return FontSource(atlas, FontSourceCount(atlas) - 1);
+}
+
+// A source's name is only for debugging, shown up to its end; the last bytes of its buffer, behind
+// an end of their own, hold the mark: a hash of the module's build, this Dear ImGui build and the
+// sizes of its records.
+constexpr size_t MarkBytes = 1 + sizeof(uint32_t);
+
+uint32_t BuildMark(const char* module_build)
+{
+    uint32_t hash = 2166136261u;  // FNV-1a
+    auto add = [&](const void* bytes, size_t count) {
+        for (size_t i = 0; i < count; ++i)
+            hash = (hash ^ static_cast<const unsigned char*>(bytes)[i]) * 16777619u;
+    };
+    const size_t sizes[] = { sizeof(ImGuiContext), sizeof(ImFontAtlas), sizeof(ImFontConfig), sizeof(ImFont) };
+    add(module_build, std::strlen(module_build));
+    add(ImGuiBuildDescription(), std::strlen(ImGuiBuildDescription()));
+    add(sizes, sizeof(sizes));
+    return hash;
+}
+
+char* MarkPlace(ImFontConfig& source)
+{
+    return source.Name + sizeof(source.Name) - MarkBytes;
 }
 
 // Through 1.91 the atlas reads a source's data and range table each time it is built, and a host
@@ -96,6 +115,39 @@ int FontSourceCount(ImFontAtlas* atlas)
     source.GlyphRanges = owned_ranges;
 }
 }  // namespace
+
+// The atlas's font sources: "ConfigData" through 1.91.8, "Sources" from 1.91.9.
+int FontSourceCount(ImFontAtlas* atlas)
+{
+#if QUMO_IMGUI_VERSION_NUM >= 19190
+    return atlas->Sources.Size;
+#else
+    return atlas->ConfigData.Size;
+#endif
+}
+
+void MarkFontSourcesSince(ImFontAtlas* atlas, int sources_before, const char* module_build)
+{
+    const uint32_t mark = BuildMark(module_build);
+    for (int i = sources_before; i < FontSourceCount(atlas); ++i)
+    {
+        char* place = MarkPlace(FontSource(atlas, i));
+        place[0] = '\0';  // a longer name ends short of the mark
+        std::memcpy(place + 1, &mark, sizeof(mark));
+    }
+}
+
+bool AtlasHoldsMarkedFontSources(ImFontAtlas* atlas, const char* module_build)
+{
+    const uint32_t mark = BuildMark(module_build);
+    for (int i = 0; i < FontSourceCount(atlas); ++i)
+    {
+        const char* place = MarkPlace(FontSource(atlas, i));
+        if (place[0] == '\0' && std::memcmp(place + 1, &mark, sizeof(mark)) == 0)
+            return true;
+    }
+    return false;
+}
 
 // From 1.92 without obsolete functions the atlas has no range sets: glyphs are built on demand.
 #if QUMO_IMGUI_VERSION_NUM >= 19200 && defined(IMGUI_DISABLE_OBSOLETE_FUNCTIONS)

@@ -25,6 +25,15 @@ void AddDefaultFontToAtlas(ImFontAtlas* atlas);
 void AddFontFileToAtlas(ImFontAtlas* atlas, const std::string& narrow_name, float size_pixels, bool merge,
                         const ImWchar* ranges);
 
+// The atlas's font sources (configurations), to mark those added after `sources_before`.
+int FontSourceCount(ImFontAtlas* atlas);
+// The sources added since there carry a mark of `module_build` and this Dear ImGui build, where
+// the library and every tool that shows their names leave it unseen: behind the end of each name.
+void MarkFontSourcesSince(ImFontAtlas* atlas, int sources_before, const char* module_build);
+// Whether a source of the atlas carries the mark: the fonts of an earlier load of the same build,
+// which a host that unloads the module and loads it again keeps in its atlas.
+bool AtlasHoldsMarkedFontSources(ImFontAtlas* atlas, const char* module_build);
+
 // At ModInit: whether the module's fonts can wait for the host's first frame. From 1.92, while the
 // atlas holds no font configuration, nothing shows whether this build's records are laid out as
 // the host's, and a host of another layout crashes on them; by the first frame the host has added

@@ -17,6 +17,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -488,6 +489,104 @@ bool FontConfigFits(const ImFontConfig& config)
            ByteIsBool(config.MergeMode) && ByteIsBool(config.PixelSnapH);
 }
 
+// The sources a font names, as addresses in the host: from 1.92 a vector of pointers into the
+// atlas's sources; before, a pointer into them and a count, set when the atlas is built (null and
+// 0 before, and left behind when the host adds a source after the build, until the next one).
+template <typename Font>
+auto FontSourceAddresses(const Font& font, std::vector<const void*>* addresses, int)
+    -> decltype(font.Sources.Size, bool())
+{
+    if (!VectorHeaderFits(font.Sources) || font.Sources.Size > MostListed)
+        return false;
+    addresses->resize(static_cast<size_t>(font.Sources.Size));
+    return PlatformReadMemory(font.Sources.Data, addresses->data(), addresses->size() * sizeof(void*));
+}
+template <typename Config>
+bool SourceRunAddresses(const Config* first, int count, std::vector<const void*>* addresses)
+{
+    if (count < 0 || count > MostListed)
+        return false;
+    for (int i = 0; first && i < count; ++i)
+        addresses->push_back(first + i);
+    return true;
+}
+template <typename Font>
+auto FontSourceAddresses(const Font& font, std::vector<const void*>* addresses, long)
+    -> decltype(font.SourcesCount, bool())
+{
+    return SourceRunAddresses(font.Sources, font.SourcesCount, addresses);
+}
+template <typename Font>
+auto FontSourceAddresses(const Font& font, std::vector<const void*>* addresses, long)
+    -> decltype(font.ConfigDataCount, bool())
+{
+    return SourceRunAddresses(font.ConfigData, font.ConfigDataCount, addresses);
+}
+// Whether a font's sources are a vector that the atlas keeps up to date (from 1.92), rather than a
+// run that a later source may have left pointing into freed memory.
+template <typename Font>
+constexpr auto FontSourcesKeptUpToDate(const Font& font, int) -> decltype(font.Sources.Size, bool())
+{
+    return true;
+}
+template <typename Font>
+constexpr bool FontSourcesKeptUpToDate(const Font&, long)
+{
+    return false;
+}
+
+// The atlas's configurations and fonts must agree with each other, in whatever order the host or an
+// earlier load of the module left them (from 1.92 a font may move to the front, and a source may
+// merge into any font): each configuration fits and targets one of the fonts, and each source a
+// font names is one of the configurations, targeting that font. A record of another size or
+// layout puts its fields elsewhere, and so its targets and the fonts' sources.
+template <typename Configs>
+void CheckFontSources(Probe& probe, const Configs& configs, const std::vector<ImFont*>& fonts)
+{
+    if (configs.Size == 0)
+        return;  // none yet, or none kept: a host may drop them once the atlas is built (ClearInputData)
+    if (!probe.Check("Fonts.ConfigData", configs.Size <= MostListed))
+        return;
+    auto is_font = [&](const ImFont* target) { return std::find(fonts.begin(), fonts.end(), target) != fonts.end(); };
+    std::vector<const ImFont*> targets(static_cast<size_t>(configs.Size));
+    for (int index = 0; index < configs.Size; ++index)
+    {
+        const bool first = index == 0, last = index == configs.Size - 1;
+        HostCopy<ImFontConfig> config;
+        if (!probe.Check(first  ? "Fonts.ConfigData[0]"
+                         : last ? "Fonts.ConfigData[last]"
+                                : "Fonts.ConfigData[i]",
+                         config.Read(configs.Data, index) && FontConfigFits(*config)) ||
+            !probe.Check(first  ? "Fonts.ConfigData[0].DstFont"
+                         : last ? "Fonts.ConfigData[last].DstFont"
+                                : "Fonts.ConfigData[i].DstFont",
+                         is_font(config->DstFont)))
+            return;
+        targets[static_cast<size_t>(index)] = config->DstFont;
+    }
+    const auto* begin = reinterpret_cast<const char*>(configs.Data);
+    const auto* end = begin + sizeof(ImFontConfig) * static_cast<size_t>(configs.Size);
+    for (ImFont* address : fonts)
+    {
+        HostCopy<ImFont> font;
+        std::vector<const void*> sources;
+        if (!probe.Check("Fonts.Fonts[i].Sources", font.Read(address) && FontSourceAddresses(*font, &sources, 0)))
+            return;
+        // A run that starts outside the configurations predates the host's latest source.
+        if (!FontSourcesKeptUpToDate(*font, 0) && !sources.empty() &&
+            (static_cast<const char*>(sources[0]) < begin || static_cast<const char*>(sources[0]) >= end))
+            continue;
+        for (const void* source : sources)
+        {
+            const auto* byte = static_cast<const char*>(source);
+            const bool listed = byte >= begin && byte < end && (byte - begin) % sizeof(ImFontConfig) == 0;
+            if (!probe.Check("Fonts.Fonts[i].Sources",
+                             listed && targets[static_cast<size_t>(byte - begin) / sizeof(ImFontConfig)] == address))
+                return;
+        }
+    }
+}
+
 void CheckFontAtlas(Probe& probe, const ImGuiContext& g, const HostCopy<ImGuiContext>& copy)
 {
     HostCopy<ImFontAtlas> atlas;
@@ -522,21 +621,7 @@ void CheckFontAtlas(Probe& probe, const ImGuiContext& g, const HostCopy<ImGuiCon
             !CheckFontScale(probe, *font, 0))
             return;
     }
-    // The first and the last configuration target one of the fonts (the first the first font):
-    // a configuration of another size puts the last one's target elsewhere.
-    if (configs.Size == 0)
-        return;  // none yet, or none kept: a host may drop them once the atlas is built (ClearInputData)
-    auto check_config = [&](int index, const char* record_name, const char* target_name) {
-        HostCopy<ImFontConfig> config;
-        if (!probe.Check(record_name, config.Read(configs.Data, index) && FontConfigFits(*config)))
-            return;
-        bool targets = false;
-        for (size_t f = 0; f < fonts.size() && !targets; ++f)
-            targets = config->DstFont == fonts[f] && (index != 0 || f == 0);
-        probe.Check(target_name, targets);
-    };
-    check_config(0, "Fonts.ConfigData[0]", "Fonts.ConfigData[0].DstFont");
-    check_config(configs.Size - 1, "Fonts.ConfigData[last]", "Fonts.ConfigData[last].DstFont");
+    CheckFontSources(probe, configs, fonts);
 }
 
 void CheckIoAndStyle(Probe& probe, const ImGuiContext& g, const void* context)

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -226,6 +227,38 @@ auto BendFontScale(Font& font, long) -> decltype(font.LegacySize, bool())
     return true;
 }
 
+// The first source a font names, moved 4 bytes into its configuration record: from 1.92 in a copy of
+// the font's vector (the atlas's own stays as it was), before in the font's run.
+template <typename Font>
+auto BendFontSources(Font& font, int) -> decltype(font.Sources.Size, bool())
+{
+    static std::vector<ImFontConfig*> bent;
+    bent.assign(font.Sources.Data, font.Sources.Data + font.Sources.Capacity);
+    if (font.Sources.Size == 0)
+        return false;
+    bent[0] = reinterpret_cast<ImFontConfig*>(reinterpret_cast<std::uintptr_t>(bent[0]) + 4);
+    font.Sources.Data = bent.data();
+    return true;
+}
+template <typename Pointer>
+bool BendSourceRun(Pointer& first)
+{
+    if (!first)
+        return false;  // not built
+    first = reinterpret_cast<Pointer>(reinterpret_cast<std::uintptr_t>(first) + 4);
+    return true;
+}
+template <typename Font>
+auto BendFontSources(Font& font, long) -> decltype(font.SourcesCount, bool())
+{
+    return BendSourceRun(font.Sources);
+}
+template <typename Font>
+auto BendFontSources(Font& font, long) -> decltype(font.ConfigDataCount, bool())
+{
+    return BendSourceRun(font.ConfigData);
+}
+
 // Before the host's first frame a next-frame request still holds the constructor's -1; 1.49 to 1.51
 // name the requests Capture*, later releases WantCapture*.
 template <typename Context>
@@ -326,6 +359,7 @@ TEST_F(HostContextCheckTest, RefusesAContextWhoseEndFieldsCircleTableOrAtlasAreO
         { "Fonts.Fonts", [&] { atlas->Fonts.Capacity = atlas->Fonts.Size - 1; return true; } },
         { "Fonts.Fonts[i].", [&] { return BendFontScale(*font, 0); } },
         { "Fonts.ConfigData[0].DstFont", [&] { source.DstFont = nullptr; return true; } },
+        { "Fonts.Fonts[i].Sources", [&] { return BendFontSources(*font, 0); } },
         { "Fonts.ConfigData[0]", [&] { source.FontDataSize = 0; return true; } },
         { "Fonts.ConfigData[0]", [&] { source.FontData = reinterpret_cast<void*>(std::uintptr_t{ 0x1000 }); return true; } },
     };
@@ -343,6 +377,19 @@ TEST_F(HostContextCheckTest, RefusesAContextWhoseEndFieldsCircleTableOrAtlasAreO
         EXPECT_EQ(std::string(mismatch).rfind(c.field, 0), 0u) << mismatch;
     }
     EXPECT_EQ(HostContextMismatch(context_), nullptr);  // all put back
+}
+
+// A host, or an earlier load of the module, may order its fonts otherwise than their configurations:
+// the first configuration's font need not be the first font.
+TEST_F(HostContextCheckTest, AcceptsFontsInAnyOrderThatAgreesWithTheirConfigurations)
+{
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    atlas->AddFontDefault();
+    HostRebuildFontAtlas();
+    ASSERT_GE(atlas->Fonts.Size, 2);
+    std::rotate(atlas->Fonts.Data, atlas->Fonts.Data + atlas->Fonts.Size - 1, atlas->Fonts.Data + atlas->Fonts.Size);
+    EXPECT_EQ(HostContextMismatch(context_), nullptr);
+    std::rotate(atlas->Fonts.Data, atlas->Fonts.Data + 1, atlas->Fonts.Data + atlas->Fonts.Size);
 }
 
 TEST_F(HostContextCheckTest, FrameCheckReadsTheWrittenDrawListsInTheHostsIndexSize)

@@ -4,6 +4,7 @@
 #include "harness_compat/context_internals.h"
 #include "harness_compat/context_setup.h"
 #include "host/overlay_fonts.h"
+#include "imgui_compat/fonts.h"
 #include "support/host_output.h"
 #include "support/host_process.h"
 
@@ -125,6 +126,42 @@ TEST(OverlayFonts, AddsWithoutBuildingAndTheKoreanGlyphsReachTheBaseFont)
     EXPECT_TRUE(HostFontProvidesGlyph(atlas->Fonts[0], 0x25A0));  // ■
     // Not in the Korean set: where ranges limit a font, the merged collection's ideograph stays out.
     EXPECT_EQ(HostFontProvidesGlyph(atlas->Fonts[0], 0x4E00), !HostGlyphRangesLimitFonts());
+    HostDestroyImGuiContext(context);
+    fs::remove_all(root);
+}
+
+// What a module loaded again into the same context finds: its own fonts, which it takes up, or
+// fonts that another build marked, or none marked (the host's own), beside which it adds its set.
+TEST(OverlayFonts, AnAtlasHoldingThisBuildsFontsTakesNoMoreAndOthersStillGetTheirSet)
+{
+    const fs::path root = UniqueTempPath("qumo-fonts-");
+    fs::create_directories(root);
+    fs::copy_file(Nanum, root / "NanumBarunGothic.ttf", fs::copy_options::overwrite_existing);
+    const std::wstring windows = root.wstring(), executable = (root / "game.exe").wstring();
+    auto names = [] {
+        std::vector<std::string> listed;
+        for (int i = 0; i < HostFontSourceCount(); ++i)
+            listed.push_back(HostFontSource(i).Name);
+        return listed;
+    };
+
+    ImGuiContext* context = HostCreateImGuiContext();
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    AddOverlayFonts(windows, executable);
+    const int one_set = HostFontSourceCount();
+    ASSERT_EQ(one_set, 2);
+    const std::vector<std::string> names_of_one_set = names();
+    AddOverlayFonts(windows, executable);
+    EXPECT_EQ(HostFontSourceCount(), one_set);
+    EXPECT_EQ(names(), names_of_one_set);  // the mark leaves the names as they were
+    HostDestroyImGuiContext(context);
+
+    context = HostCreateImGuiContext();
+    atlas = ImGui::GetIO().Fonts;
+    AddDefaultFontToAtlas(atlas);
+    MarkFontSourcesSince(atlas, 0, "QUMO 0.0.1");
+    AddOverlayFonts(windows, executable);
+    EXPECT_EQ(HostFontSourceCount(), 1 + one_set);
     HostDestroyImGuiContext(context);
     fs::remove_all(root);
 }

@@ -13,11 +13,13 @@ TEST(TestHost, HelpListsEveryStepWithItsDescription)
 {
     // The language as the tests and the scripts use it.
     std::vector<std::string> expected = {
-        "init",          "frames=N",     "sleep=MS",  "until=TEXT",    "uninit",        "uninit-timed",
-        "unload",        "load",         "misfit",    "misfit-frames", "host-frames=N", "host-font",
-        "rebuild-atlas", "free-foreign", "dump",      "find=TEXT",     "click=TEXT",    "clickat=X,Y",
-        "slide=TEXT:F",  "key=NAME",     "type=TEXT", "fonts",         "png=FILE",      "renderer-without-new-textures",
-        "careless=KIND"
+        "init",          "frames=N",      "sleep=MS",      "until=TEXT",
+        "uninit",        "uninit-timed",  "unload",        "load",
+        "misfit",        "misfit-frames", "host-frames=N", "host-font",
+        "rebuild-atlas", "free-foreign",  "dump",          "find=TEXT",
+        "click=TEXT",    "clickat=X,Y",   "slide=TEXT:F",  "key=NAME",
+        "type=TEXT",     "fonts",         "png=FILE",      "renderer-without-new-textures",
+        "careless=KIND", "reload=N",      "module=PATH",   "atlas"
     };
 
     HostDirectory directory;

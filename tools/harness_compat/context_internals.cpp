@@ -205,6 +205,18 @@ const ImWchar* HostDefaultGlyphRanges()
     return Atlas()->GetGlyphRangesDefault();
 }
 
+void HostAtlasTextureSize(int* width, int* height)
+{
+#if QUMO_IMGUI_VERSION_NUM >= 19200
+    const ImTextureData* texture = Atlas()->TexData;
+    *width = texture ? texture->Width : 0;
+    *height = texture ? texture->Height : 0;
+#else
+    *width = Atlas()->TexWidth;
+    *height = Atlas()->TexHeight;
+#endif
+}
+
 bool HostAtlasTextureBuilt()
 {
 #if QUMO_IMGUI_VERSION_NUM >= 19200

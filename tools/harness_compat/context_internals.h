@@ -48,6 +48,10 @@ const char* HostDefaultFontName();
 // The ranges a source without ranges of its own stands for: the library's default set.
 const ImWchar* HostDefaultGlyphRanges();
 
+// The size of the atlas's texture: as last built through 1.91 (0 by 0 before the first build);
+// from 1.92 the texture it currently draws from, which grows with the glyphs it builds.
+void HostAtlasTextureSize(int* width, int* height);
+
 // Whether the atlas has rasterised its fonts: the texture built through 1.91; from 1.92, where
 // the texture grows with the glyphs, a font baked at some size.
 bool HostAtlasTextureBuilt();

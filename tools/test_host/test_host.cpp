@@ -125,19 +125,53 @@ bool StepUnload(const std::string&)
     return true;
 }
 
-// A fresh context, since the old font atlas may point into the unloaded module.
-bool StepLoad(const std::string&)
+void LoadModuleOrExit()
 {
-    HostDestroyContext();
-    HostCreateContext(DisplayWidth, DisplayHeight);
-    HostUseComparableStyle();
     std::string error;
     if (!HostLoadModule(ModulePath, &error))
     {
         std::fprintf(stderr, "cannot load %s: %s\n", ModulePath.c_str(), error.c_str());
         std::exit(1);
     }
+}
+
+// A fresh context, since the old font atlas may point into the unloaded module.
+bool StepLoad(const std::string&)
+{
+    HostDestroyContext();
+    HostCreateContext(DisplayWidth, DisplayHeight);
+    HostUseComparableStyle();
+    LoadModuleOrExit();
     std::printf("loaded\n");
+    return true;
+}
+
+// A host taking the module up again while the game runs (an update, a toggle in its menu), N times
+// over: ModUnInit (if initialised), unload, load, in the same context with its atlas as the
+// earlier load left it, ModInit, 3 frames.
+bool StepReload(const std::string& count)
+{
+    int uninit = 0, init = 0;
+    FrameResults = 0;
+    for (int i = 0, n = std::stoi(count); i < n; ++i)
+    {
+        if (ModuleInitialised)
+            uninit |= HostModUnInit();
+        HostUnloadModule();
+        LoadModuleOrExit();
+        init |= HostModInit();
+        ModuleInitialised = true;
+        for (int frame = 0; frame < 3; ++frame)
+            RunFrame();
+    }
+    std::printf("reloaded %s: ModUnInit %d ModInit %d ModRender %d\n", count.c_str(), uninit, init, FrameResults);
+    return true;
+}
+
+bool StepModule(const std::string& path)
+{
+    ModulePath = path;
+    std::printf("module %s\n", path.c_str());
     return true;
 }
 
@@ -316,6 +350,15 @@ bool StepFonts(const std::string&)
     return true;
 }
 
+bool StepAtlas(const std::string&)
+{
+    int width = 0, height = 0;
+    HostAtlasTextureSize(&width, &height);
+    std::printf("atlas fonts %d sources %d texture %dx%d\n", ImGui::GetIO().Fonts->Fonts.Size, HostFontSourceCount(),
+                width, height);
+    return true;
+}
+
 bool StepPng(const std::string& file)
 {
     bool written = HostRenderInit(static_cast<int>(DisplayWidth), static_cast<int>(DisplayHeight));
@@ -343,6 +386,10 @@ const Step Steps[] = {
     { "uninit-timed", nullptr, StepUninitTimed, "ModUnInit, timed: \"ModUnInit R took N ms\"" },
     { "unload", nullptr, StepUnload, "unloads the module: \"unloaded\"" },
     { "load", nullptr, StepLoad, "loads the module again after unload, into a fresh context: \"loaded\"" },
+    { "reload", "N", StepReload,
+      "N times: ModUnInit (if initialised), unload, load, in the same context and atlas, ModInit, 3 frames: "
+      "\"reloaded N: ModUnInit R ModInit R ModRender R\", each R the results or-ed" },
+    { "module", "PATH", StepModule, "later loads and reloads take the module at PATH: \"module PATH\"" },
     { "misfit", nullptr, StepMisfit,
       "makes the context one that the module does not fit (io.MouseDragThreshold -1): \"misfit\"" },
     { "misfit-frames", nullptr, StepMisfitFrames,
@@ -377,6 +424,9 @@ const Step Steps[] = {
       "KIND ModRender R\"" },
     { "fonts", nullptr, StepFonts,
       "the atlas's font configurations, \"font I NAME size=.. merge=.. into=.. ranges=.. bytes=..\"" },
+    { "atlas", nullptr, StepAtlas,
+      "the atlas's size: \"atlas fonts F sources S texture WxH\" (the texture as last built through 1.91, "
+      "the current one from 1.92)" },
     { "png", "FILE", StepPng,
       "runs one more frame and writes it as a PNG picture (not on Windows): \"png FILE ok\" or \"png FILE failed\"" },
 };

@@ -1,5 +1,9 @@
-// qumo_unload_loop [--cycles N] [--connecting | --stops] [MODULE]: loads and unloads the real module
-// N times (default 200) in one process: load, ModInit, frames, ModUnInit, unload. At each stop the
+// qumo_unload_loop [--cycles N] [--connecting | --stops] [--one-context] [MODULE]: loads and unloads
+// the real module N times (default 200) in one process: load, ModInit, frames, ModUnInit, unload, each
+// cycle in a context of its own; with --one-context in one context and atlas over all cycles, as a
+// host that reloads the module while the game runs, with the time of ModInit (and the host's atlas
+// build after it) and the atlas's size after the first and the last cycle, and a failure if the
+// atlas grew. At each stop the
 // worker is in another state, in turn: reading from a silent server, in its pause after a refused
 // connect, or connecting to a listener that never accepts. With --connecting every cycle is of the
 // last kind, its stop landing anywhere from the worker's start to its blocked connect. Reports the
@@ -13,12 +17,14 @@
 #include "common/stderr_capture.h"
 #include "common/this_process.h"
 #include "harness/harness_core.h"
+#include "harness_compat/context_internals.h"
 #include "meter_server/meter_server.h"
 #include "meter_server/sized_broadcast.h"
 #include "test_peers/refusing_port.h"
 #include "test_peers/stalled_listener.h"
 #include "unload_loop/cycle_stats.h"
 
+#include <imgui.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -101,10 +107,36 @@ void OnCycleDeadline(int)
     _exit(1);
 }
 
+// The host's atlas as the module leaves it after a cycle.
+struct AtlasSize
+{
+    int fonts = 0, sources = 0, width = 0, height = 0;
+    bool LargerThan(const AtlasSize& other) const
+    {
+        return fonts > other.fonts || sources > other.sources ||
+               static_cast<long long>(width) * height > static_cast<long long>(other.width) * other.height;
+    }
+};
+AtlasSize CurrentAtlasSize()
+{
+    AtlasSize size;
+    size.fonts = ImGui::GetIO().Fonts->Fonts.Size;
+    size.sources = HostFontSourceCount();
+    HostAtlasTextureSize(&size.width, &size.height);
+    return size;
+}
+void PrintAtlasSize(const char* when, const AtlasSize& size)
+{
+    std::printf("atlas %s: %d fonts, %d sources, texture %dx%d\n", when, size.fonts, size.sources, size.width,
+                size.height);
+}
+
 struct Loop
 {
     bool connecting_only = false;
     bool stops_benchmark = false;
+    bool one_context = false;
+    Clock::duration init{};  // the cycle's ModInit with the host's atlas build after it
     int cycle = 0;
     fs::path module;
     fs::path settings;
@@ -126,14 +158,17 @@ Clock::duration Cycle(unsigned short port, const std::function<bool()>& reach, s
     Run.errors.Clear();
     Clock::duration stop{};
 
-    HostCreateContext(1280.0f, 720.0f);
+    if (!Run.one_context)
+        HostCreateContext(1280.0f, 720.0f);
     std::string error;
     if (!HostLoadModule(Run.module.string(), &error))
         Fail("load: " + error);
     else
     {
+        const auto init_start = Clock::now();
         if (const int result = HostModInit())
             Fail("ModInit returned " + std::to_string(result));
+        Run.init = Clock::now() - init_start;
         for (int i = 0; i < FramesPerCycle; ++i)
             if (const int result = HostFrame())
                 Fail("ModRender returned " + std::to_string(result));
@@ -153,7 +188,8 @@ Clock::duration Cycle(unsigned short port, const std::function<bool()>& reach, s
         if (IsMapped(Run.module))
             Fail("the module is still mapped after its unload");
     }
-    HostDestroyContext();
+    if (!Run.one_context)
+        HostDestroyContext();
 
     const std::vector<std::string> lines = Run.errors.Lines();
     if (lines.size() != expected_error_lines)
@@ -274,6 +310,8 @@ bool ParseArguments(int argc, char** argv, int* cycles)
             Run.connecting_only = true;
         else if (std::strcmp(argv[i], "--stops") == 0)
             Run.stops_benchmark = true;
+        else if (std::strcmp(argv[i], "--one-context") == 0)
+            Run.one_context = true;
         else if (argv[i][0] != '-')
             Run.module = argv[i];
         else
@@ -288,7 +326,7 @@ int main(int argc, char** argv)
     int cycles = 0;
     if (!ParseArguments(argc, argv, &cycles))
     {
-        std::fprintf(stderr, "usage: %s [--cycles N] [--connecting | --stops] [MODULE]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--cycles N] [--connecting | --stops] [--one-context] [MODULE]\n", argv[0]);
         return 2;
     }
     if (!cycles)
@@ -311,7 +349,10 @@ int main(int argc, char** argv)
     const int warm_up = std::min(total, 5 * states);
     const long rss_start = static_cast<long>(ResidentBytes() / 1024);
     long rss_warm = rss_start;
-    CycleStats stats[StateCount], overall;
+    CycleStats stats[StateCount], overall, inits;
+    AtlasSize first_atlas;
+    if (Run.one_context)
+        HostCreateContext(1280.0f, 720.0f);
     std::vector<std::chrono::nanoseconds> stops[StateCount];
     for (int cycle = 0; cycle < total; ++cycle)
     {
@@ -324,6 +365,9 @@ int main(int argc, char** argv)
         alarm(0);
         stats[state].Add(took, stop);
         overall.Add(took, stop);
+        inits.Add(Run.init, {});
+        if (Run.one_context && cycle == 0)
+            first_atlas = CurrentAtlasSize();
         stops[state].push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(stop));
         if (!Run.failures.empty())
         {
@@ -337,8 +381,8 @@ int main(int argc, char** argv)
     }
     const long rss_end = static_cast<long>(ResidentBytes() / 1024);
 
-    std::printf("unload loop: %d cycles of load, ModInit, %d frames, ModUnInit, unload of %s\n", total, FramesPerCycle,
-                Run.module.c_str());
+    std::printf("unload loop: %d cycles of load, ModInit, %d frames, ModUnInit, unload of %s%s\n", total,
+                FramesPerCycle, Run.module.c_str(), Run.one_context ? ", in one context" : "");
     if (Run.stops_benchmark)
         PrintStopTable(stops);
     std::printf("%-16s %6s %22s %26s\n", "worker", "cycles", "cycle ms (mean / max)", "ModUnInit ms (mean / max)");
@@ -348,5 +392,18 @@ int main(int argc, char** argv)
     std::printf(
         "resident memory: %ld KiB at start, %ld KiB after %d cycles, %ld KiB at the end (%+ld KiB since cycle %d)\n",
         rss_start, rss_warm, warm_up, rss_end, rss_end - rss_warm, warm_up);
+    if (!Run.one_context)
+        return 0;
+    std::printf("ModInit with the host's atlas build: %.2f ms mean, %.2f ms max\n",
+                inits.cycle_total / std::max(inits.count, 1), inits.cycle_max);
+    const AtlasSize last_atlas = CurrentAtlasSize();
+    PrintAtlasSize("after the first cycle", first_atlas);
+    PrintAtlasSize(("after " + std::to_string(total) + " cycles").c_str(), last_atlas);
+    HostDestroyContext();
+    if (last_atlas.LargerThan(first_atlas))
+    {
+        std::fprintf(stderr, "unload loop: the atlas grew over the cycles\n");
+        return 1;
+    }
     return 0;
 }
