@@ -5,7 +5,9 @@
 # builds against Debian's Dear ImGui source into build/windows; with one (for example 1.52 or
 # 1.92.9b) against that release of ../shared/imgui, into build/windows-imgui-VERSION. jsoncpp is
 # Debian's source either way. QUMO_JOBS sets the build's parallel jobs (default: all cores),
-# QUMO_TEST_JOBS the tests' (default: 6).
+# QUMO_TEST_JOBS the tests' (default: 6). QUMO_SPLIT_CORE=1 builds and tests the universal
+# package's split build of the release instead (qumo.dll beside qumo-core-<version>.dll), in
+# build/windows-split-imgui-VERSION.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/apt-get-waiting.sh
@@ -15,8 +17,14 @@ jobs=${QUMO_JOBS:-$(nproc)}
 
 bash scripts/install-windows-deps.sh
 
+split=()
 build_dir=build/windows
 [ -z "$version" ] || build_dir=build/windows-imgui-$version
+if [ "${QUMO_SPLIT_CORE:-0}" = 1 ]; then
+  [ -n "$version" ] || { echo "QUMO_SPLIT_CORE=1 needs a release" >&2; exit 1; }
+  split=(-DQUMO_SPLIT_CORE=ON)
+  build_dir=build/windows-split-imgui-$version
+fi
 deps_dir=$build_dir/deps
 mkdir -p "$deps_dir"
 
@@ -38,7 +46,7 @@ else
   # The preset's settings in a build tree of this release's own; the release's archive wins over
   # the preset's Debian source tree.
   cmake --preset windows -B "$build_dir" -DQUMO_IMGUI_VERSION="$version" -DQUMO_IMGUI_SOURCE_DIR= \
-        -DQUMO_JSONCPP_SOURCE_DIR="$PWD/$deps_dir/jsoncpp"
+        -DQUMO_JSONCPP_SOURCE_DIR="$PWD/$deps_dir/jsoncpp" "${split[@]}"
 fi
 cmake --build "$build_dir" -j "$jobs"
 

@@ -14,15 +14,17 @@
 
 namespace
 {
-// The build's table; every export sets it before anything reads it (host thread, and read by the
-// feed worker, which starts after it is set and stops before a build that hands another returns).
+// The build's table, set by the first export it calls (host thread). The feed worker reads it; it
+// starts after the table is set, and a build hands the same table every time, which is then not
+// written again.
 const QumoStateLink* State = nullptr;
 
 bool Attach(const QumoStateLink* state)
 {
     if (!state || state->size != sizeof(QumoStateLink))
         return false;
-    State = state;
+    if (State != state)
+        State = state;
     return true;
 }
 
