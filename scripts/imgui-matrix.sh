@@ -17,7 +17,9 @@
 #   about half the time of RelWithDebInfo, and the matrix only runs the suite).
 # QUMO_MATRIX_RELEASE_TESTS_ONLY=ON leaves out the tests that cannot depend on the release (the
 #   settings, the decoder, the feed), which the default build runs.
-# Each release's output goes to build/imgui-<version>.log.
+# QUMO_MATRIX_SPLIT_CORE=ON builds each release as the universal package's split build (the
+#   module beside its shared core) into build/imgui-split-<version> instead.
+# Each release's output goes to build/imgui-<version>.log (build/imgui-split-<version>.log).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,6 +37,11 @@ release_tests_only=${QUMO_MATRIX_RELEASE_TESTS_ONLY:-OFF}
 bash scripts/install-deps.sh
 
 cmake_options=(-DCMAKE_BUILD_TYPE="$build_type" -DQUMO_RELEASE_TESTS_ONLY="$release_tests_only")
+trees=build/imgui
+if [ "${QUMO_MATRIX_SPLIT_CORE:-OFF}" = ON ]; then
+  cmake_options+=(-DQUMO_SPLIT_CORE=ON)
+  trees=build/imgui-split
+fi
 [ "$build_type" != Debug ] || cmake_options+=(-DCMAKE_CXX_FLAGS_DEBUG=-O0 -DCMAKE_C_FLAGS_DEBUG=-O0)
 if command -v ccache >/dev/null; then
   cmake_options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
@@ -47,7 +54,7 @@ fi
 
 # run_release VERSION: configures, builds and tests one release; its last line says how it went.
 run_release() {
-  local version=$1 build=build/imgui-$1 start=$SECONDS step build_options
+  local version=$1 build=$trees-$1 start=$SECONDS step build_options
   step=configure
   if mapfile -t build_options < <(imgui_build_options "$version") && [ ${#build_options[@]} -gt 0 ] &&
      cmake -S . -B "$build" "${cmake_options[@]}" "${build_options[@]}" && step=build &&
@@ -63,18 +70,18 @@ run_release() {
 mkdir -p build
 start=$SECONDS
 echo "=== Dear ImGui matrix: ${#versions[@]} releases, $at_once at once, $release_jobs jobs each, $build_type"
-run_side_by_side "$at_once" "build/imgui-%s.log" run_release "${versions[@]}"
+run_side_by_side "$at_once" "$trees-%s.log" run_release "${versions[@]}"
 
 failed=0
 echo "=== Dear ImGui matrix: ${#versions[@]} releases in $((SECONDS - start)) s"
 for version in "${versions[@]}"; do
-  line=$(tail -n 1 "build/imgui-$version.log")
+  line=$(tail -n 1 "$trees-$version.log")
   case $line in
     "matrix: $version passed"*) echo "  $version: passed" ;;
     *)
       failed=1
-      echo "  $version: FAILED, build/imgui-$version.log:"
-      grep -E -m 10 'error:|\(Failed\)|\*\*\*Exception|\(Timeout\)|\(Subprocess aborted\)' "build/imgui-$version.log" |
+      echo "  $version: FAILED, $trees-$version.log:"
+      grep -E -m 10 'error:|\(Failed\)|\*\*\*Exception|\(Timeout\)|\(Subprocess aborted\)' "$trees-$version.log" |
         sed 's/^/      /' || true ;;
   esac
 done

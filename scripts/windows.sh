@@ -9,7 +9,9 @@
 # build's parallel jobs (default: all cores), QUMO_TEST_JOBS the tests' (default: 6),
 # QUMO_WINEPREFIX another prefix to run in (CI's stages, one after the other, share one). The Wine
 # steps before the tests each get a second attempt (scripts/wine-steps.sh); their output stays in
-# the build tree, wine-*.log.
+# the build tree, wine-*.log. QUMO_SPLIT_CORE=1 builds and tests the universal package's split
+# build of the release instead (qumo.dll beside qumo-core-<version>.dll), in
+# build/windows-split-imgui-VERSION.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/apt-get-waiting.sh
@@ -21,8 +23,14 @@ jobs=${QUMO_JOBS:-$(nproc)}
 
 bash scripts/install-windows-deps.sh
 
+split=()
 build_dir=build/windows
 [ -z "$version" ] || build_dir=build/windows-imgui-$version
+if [ "${QUMO_SPLIT_CORE:-0}" = 1 ]; then
+  [ -n "$version" ] || { echo "QUMO_SPLIT_CORE=1 needs a release" >&2; exit 1; }
+  split=(-DQUMO_SPLIT_CORE=ON)
+  build_dir=build/windows-split-imgui-$version
+fi
 deps_dir=$build_dir/deps
 mkdir -p "$deps_dir"
 prefix=${QUMO_WINEPREFIX:-$PWD/$build_dir/wineprefix}
@@ -47,7 +55,7 @@ else
   mapfile -t build_options < <(imgui_build_options "$version")
   [ ${#build_options[@]} -gt 0 ] || exit 1
   cmake --preset windows -B "$build_dir" "${build_options[@]}" -DQUMO_IMGUI_SOURCE_DIR= \
-        -DQUMO_WINEPREFIX="$prefix" -DQUMO_JSONCPP_SOURCE_DIR="$PWD/$deps_dir/jsoncpp"
+        -DQUMO_WINEPREFIX="$prefix" -DQUMO_JSONCPP_SOURCE_DIR="$PWD/$deps_dir/jsoncpp" "${split[@]}"
 fi
 cmake --build "$build_dir" -j "$jobs"
 

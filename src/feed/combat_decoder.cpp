@@ -1,7 +1,7 @@
 // Combat message decoding (runs on the feed worker; never calls Dear ImGui).
 #include "feed/combat_decoder.h"
 
-#include "state/module_state.h"
+#include "state/state_access.h"
 #include "table/cell_number.h"
 #include "table/meter_table.h"
 
@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -62,24 +61,20 @@ void DecodeCombatMessage(const std::string& message, bool (*stop_requested)())
     Json::Value& combatants = root["msg"]["Combatant"];
     Json::Value& encounter = root["msg"]["Encounter"];
 
-    const std::string zone = encounter["CurrentZoneName"].asString();
-    {
-        std::lock_guard<boost::mutex> lock(TableLock);
-        ZoneName = zone;
-    }
+    PublishZoneName(encounter["CurrentZoneName"].asString());
 
     // The cells are read by the view's own reader, so the order, the maximum and the bars agree.
     // Its quick path asks localeconv(), which is not safe off the host's thread; atof's reading is
     // the same number.
     const bool plain_decimals = false;
-    const std::vector<ColumnSpec>& columns = MeterTable.columns;
-    const size_t value_column = static_cast<size_t>(MeterTable.value_column);
+    const std::vector<std::string> keys = MeterColumnKeys();
+    const size_t value_column = static_cast<size_t>(MeterValueColumn());
     for (Json::Value& combatant : combatants)
     {
         MeterRow row;
-        row.reserve(columns.size());
-        for (const ColumnSpec& column : columns)
-            row.push_back(combatant[column.key].asString());
+        row.reserve(keys.size());
+        for (const std::string& key : keys)
+            row.push_back(combatant[key].asString());
         const float value = static_cast<float>(CellNumber(row[value_column], plain_decimals));
         if (!(maximum > value))
             maximum = value;
@@ -90,8 +85,5 @@ void DecodeCombatMessage(const std::string& message, bool (*stop_requested)())
     if (stop_requested && stop_requested())
         return;
 
-    std::lock_guard<boost::mutex> lock(TableLock);
-    MeterTable.rows = std::move(rows);
-    MeterTable.maximum = maximum;
-    CombatBroadcastsPublished.fetch_add(1, std::memory_order_relaxed);
+    PublishCombatRows(std::move(rows), maximum);
 }

@@ -7,7 +7,7 @@
 #include "feed/feed_socket.h"
 #include "platform/platform.h"
 #include "platform/platform_socket.h"
-#include "state/module_state.h"
+#include "state/state_access.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
@@ -120,13 +120,6 @@ void ConnectToAny(FeedSocket& socket, const tcp::resolver::results_type& endpoin
             return;
     }
     throw boost::system::system_error(error, "connect");
-}
-
-// The Preferences field may be writing the port on the host's thread meanwhile.
-std::string ReadPortUnderTableLock()
-{
-    std::lock_guard<boost::mutex> lock(TableLock);
-    return ReadPortBuffer();
 }
 
 // One connection: connect, handshake, then read messages until the connection ends.
@@ -298,7 +291,7 @@ void StopFeedWorker()
     {
         std::lock_guard<std::mutex> guard(Stop.lock);
         Stop.last_outcome.found_in = Stop.step.load();
-        Stop.published_when_asked = CombatBroadcastsPublished.load();
+        Stop.published_when_asked = CombatBroadcastsPublishedSoFar();
         Stop.requested = true;
         if (Stop.handle != NoPlatformSocket)
             PlatformReleaseBlockedCalls(Stop.handle);
@@ -308,5 +301,5 @@ void StopFeedWorker()
     delete Stop.thread;
     Stop.thread = nullptr;
     Stop.last_outcome.steps_begun_after = Stop.steps_begun_after_stop.load();
-    Stop.last_outcome.published_after = CombatBroadcastsPublished.load() - Stop.published_when_asked;
+    Stop.last_outcome.published_after = CombatBroadcastsPublishedSoFar() - Stop.published_when_asked;
 }

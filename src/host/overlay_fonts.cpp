@@ -11,16 +11,40 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <cwchar>
+#include <string>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace
 {
 // What marks the fonts as this build's, with the Dear ImGui build.
 const char* const ModuleBuild = "QUMO " QUMO_VERSION;
+
+// Paths as wide text, joined as std::filesystem::path's `/` joins them, without its library (on
+// Windows its copies in every build of a split package would cost a third of each).
+#if defined(_WIN32)
+constexpr const wchar_t* PathSeparators = L"\\/";
+constexpr wchar_t PreferredSeparator = L'\\';
+#else
+constexpr const wchar_t* PathSeparators = L"/";
+constexpr wchar_t PreferredSeparator = L'/';
+#endif
+
+std::wstring PathInDirectory(const std::wstring& directory, const wchar_t* name)
+{
+    if (directory.empty())
+        return name;
+    if (std::wcschr(PathSeparators, directory.back()))
+        return directory + name;
+    return directory + PreferredSeparator + name;
+}
+
+// The directory of a file's path, with its separator ("" for a bare name).
+std::wstring DirectoryOf(const std::wstring& path)
+{
+    const size_t separator = path.find_last_of(PathSeparators);
+    return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator + 1);
+}
 
 // The Geometric Shapes block; the atlas keeps this pointer and reads it when it is built.
 const ImWchar SymbolRanges[] = { 0x25A0, 0x25FF, 0 };
@@ -101,10 +125,9 @@ bool IsUsableFontFile(const std::string& narrow_name)
 
 // Existence is tested on the path itself, right before the addition; the loader gets the
 // narrow name. A file that cannot be opened or is no font adds nothing and is not reported.
-bool AddFontIfPresent(const fs::path& path, float size_pixels, bool merge, const ImWchar* ranges)
+bool AddFontIfPresent(const std::wstring& path, float size_pixels, bool merge, const ImWchar* ranges)
 {
-    std::error_code error;
-    if (!fs::exists(path, error))
+    if (!PlatformFileExists(path))
         return false;  // absent, or its directory cannot be searched: the next candidate follows
     const std::string narrow_name = PlatformNarrowPath(path);
     if (IsUsableFontFile(narrow_name))
@@ -124,18 +147,18 @@ void AddOverlayFonts(const std::wstring& windows_directory, const std::wstring& 
     NoteAtlasLoaderBeforeFonts(atlas);
     AddDefaultFontToAtlas(atlas);
 
-    const fs::path fonts_directory = fs::path(windows_directory) / "Fonts";
-    const fs::path executable_directory = fs::path(executable_path).parent_path();
+    const std::wstring fonts_directory = PathInDirectory(windows_directory, L"Fonts");
+    const std::wstring executable_directory = DirectoryOf(executable_path);
     const bool merged = true;
 
-    AddFontIfPresent(fonts_directory / "gulim.ttc", 13.0f, merged, SymbolRanges);
-    AddFontIfPresent(fonts_directory / "ArialUni.ttf", 15.0f, !merged, JapaneseGlyphRanges(atlas));
+    AddFontIfPresent(PathInDirectory(fonts_directory, L"gulim.ttc"), 13.0f, merged, SymbolRanges);
+    AddFontIfPresent(PathInDirectory(fonts_directory, L"ArialUni.ttf"), 15.0f, !merged, JapaneseGlyphRanges(atlas));
 
     // Korean glyphs from the first candidate that exists, even if that one then fails to load.
     const ImWchar* korean = KoreanGlyphRanges(atlas);
-    if (!AddFontIfPresent(fonts_directory / "gulim.ttc", 13.0f, merged, korean) &&
-        !AddFontIfPresent(fonts_directory / "NanumBarunGothic.ttf", 15.0f, merged, korean))
-        AddFontIfPresent(executable_directory / "NanumBarunGothic.ttf", 15.0f, merged, korean);
+    if (!AddFontIfPresent(PathInDirectory(fonts_directory, L"gulim.ttc"), 13.0f, merged, korean) &&
+        !AddFontIfPresent(PathInDirectory(fonts_directory, L"NanumBarunGothic.ttf"), 15.0f, merged, korean))
+        AddFontIfPresent(PathInDirectory(executable_directory, L"NanumBarunGothic.ttf"), 15.0f, merged, korean);
     MarkFontSourcesSince(atlas, sources_before, ModuleBuild);
     NoteAtlasFontsAfterFonts(atlas);
 }

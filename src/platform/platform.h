@@ -15,8 +15,13 @@ std::wstring PlatformWindowsDirectory();
 std::wstring PlatformExecutablePath();
 
 // The narrow file name for fopen: the file-API code page without best-fit mapping on Windows
-// (a character the code page lacks becomes its default character), UTF-8 unchanged on POSIX.
-std::string PlatformNarrowPath(const std::filesystem::path& path);
+// (a character the code page lacks becomes its default character), UTF-8 on POSIX.
+std::string PlatformNarrowPath(const std::wstring& path);
+
+// Whether something exists at the path; false too where it cannot be looked at (a directory on
+// the way that may not be searched). Without the C++ library's file system, which on Windows
+// would bring its streams and locales into every build of a split package.
+bool PlatformFileExists(const std::wstring& path);
 
 // Whether an existing file is one the user made read-only (no write permission for anyone on
 // POSIX, or none for us; the read-only attribute on Windows). False for a missing file.

@@ -1,9 +1,10 @@
-// POSIX side of the platform layer: /proc/self/exe, UTF-8 file names as they are, and reads of
+// POSIX side of the platform layer: /proc/self/exe, UTF-8 file names, and reads of
 // memory that cannot fault.
 #include "platform/platform.h"
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -23,9 +24,31 @@ std::wstring PlatformWindowsDirectory()
     return std::filesystem::path(PlatformExecutablePath()).parent_path().wstring();
 }
 
-std::string PlatformNarrowPath(const std::filesystem::path& path)
+// wchar_t holds a code point here; file names are UTF-8 whatever the process's locale.
+std::string PlatformNarrowPath(const std::wstring& path)
 {
-    return path.string();
+    std::string narrow;
+    for (const wchar_t wide : path)
+    {
+        const auto code = static_cast<uint32_t>(wide);
+        if (code < 0x80)
+            narrow += static_cast<char>(code);
+        else
+        {
+            static const uint32_t lead[] = { 0, 0xC0, 0xE0, 0xF0 };  // by the count of bytes that follow
+            const int tail = code < 0x800 ? 1 : code < 0x10000 ? 2 : 3;
+            narrow += static_cast<char>(lead[tail] | code >> (6 * tail));
+            for (int shift = 6 * (tail - 1); shift >= 0; shift -= 6)
+                narrow += static_cast<char>(0x80 | (code >> shift & 0x3F));
+        }
+    }
+    return narrow;
+}
+
+bool PlatformFileExists(const std::wstring& path)
+{
+    struct stat status;
+    return stat(PlatformNarrowPath(path).c_str(), &status) == 0;
 }
 
 // The mode bits count even for root, whom access() lets write anything.

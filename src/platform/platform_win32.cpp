@@ -20,9 +20,8 @@ std::wstring PlatformExecutablePath()
     return std::wstring(buffer);
 }
 
-std::string PlatformNarrowPath(const std::filesystem::path& path)
+std::string PlatformNarrowPath(const std::wstring& wide)
 {
-    const std::wstring wide = path.wstring();
     if (wide.empty())
         return std::string();
     const UINT code_page = AreFileApisANSI() ? CP_ACP : CP_OEMCP;
@@ -34,6 +33,11 @@ std::string PlatformNarrowPath(const std::filesystem::path& path)
     WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, wide.c_str(), static_cast<int>(wide.size()), narrow.data(),
                         length, nullptr, nullptr);
     return narrow;
+}
+
+bool PlatformFileExists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool PlatformIsReadOnly(const std::filesystem::path& path)

@@ -1,7 +1,7 @@
 // Colour texts and the built-in colours.
 #include "settings/color_map.h"
 
-#include "state/module_state.h"
+#include "state/state_access.h"
 
 #include <boost/algorithm/hex.hpp>
 
@@ -47,5 +47,5 @@ void AddDefaultColors()
         { "Sch", "32307B" }, { "Ast", "B1561C" }, { "Limit Break", "FFBB00" }, { "YOU", "FF5722" },
     };
     for (const auto& entry : defaults)
-        ColorMap[entry[0]] = ColorFromHex(entry[1]);
+        SetColor(entry[0], ColorFromHex(entry[1]));
 }

@@ -7,6 +7,7 @@
 #include "settings/color_map.h"
 #include "settings/styled_json.h"
 #include "state/module_state.h"
+#include "state/state_access.h"
 
 #include <json/reader.h>
 #include <json/value.h>
@@ -75,17 +76,16 @@ void ApplySettingsDocument(const std::string& text)
     if (!parsed)
         return;
 
-    opacity = root.get("opacity", 100).asInt();
-    show_name = root.get("show_name", true).asBool();
+    SetOpacity(root.get("opacity", 100).asInt());
+    SetShowName(root.get("show_name", true).asBool());
     // The table is indexed by column_max, so a value from the file is kept within its columns.
-    column_max = std::clamp(root.get("column_max", 3).asInt(), 0, ColumnCount);
-    CopyPortTextIntoBuffer(root.get("websocket_port", DefaultPort).asCString());
+    SetColumnMax(std::clamp(root.get("column_max", 3).asInt(), 0, ColumnCount));
+    SetPortText(root.get("websocket_port", DefaultPort).asCString());
     const Json::Value colors = root.get("color_map", Json::Value());
     for (auto entry = colors.begin(); entry != colors.end(); ++entry)
     {
         const std::string name = entry.key().asString();  // an array's elements go under "0", "1", ...
-        const ImVec4 color = ColorFromHex((*entry).asString());
-        ColorMap[name] = color;
+        SetColor(name, ColorFromHex((*entry).asString()));
     }
 }
 }  // namespace
@@ -139,13 +139,14 @@ void ApplySettingsText(const std::string& text)
 
 std::string SettingsText()
 {
+    const Preferences preferences = ReadPreferences();
     Json::Value root(Json::objectValue);
-    root["opacity"] = opacity;
-    root["show_name"] = show_name;
-    root["column_max"] = column_max;
-    root["websocket_port"] = ReadPortBuffer();
+    root["opacity"] = preferences.opacity;
+    root["show_name"] = preferences.show_name;
+    root["column_max"] = preferences.column_max;
+    root["websocket_port"] = preferences.port;
     Json::Value& colors = root["color_map"] = Json::Value(Json::objectValue);
-    for (const auto& entry : ColorMap)
+    for (const auto& entry : preferences.colors)
         colors[entry.first] = ColorToHex(entry.second);
     return StyledJsonText(root);
 }

@@ -1,7 +1,14 @@
 # Checks qumo.dll with objdump -p: it imports only Windows' own DLLs (libgcc, libstdc++ and
 # winpthread are linked in) and exports exactly ModInit, ModRender and ModUnInit, undecorated.
-# Run as: cmake -DOBJDUMP=... -DDLL=... -P dll_imports_exports.cmake
+# Run as: cmake -DOBJDUMP=... -DDLL=... -P dll_imports_exports.cmake. A split build's DLLs pass
+# ALSO_IMPORTS (the core's file name, which the build imports) or EXPORTS (the core's calls, by
+# commas).
 cmake_minimum_required(VERSION 3.25)
+if(NOT DEFINED EXPORTS)
+  set(EXPORTS "ModInit,ModRender,ModUnInit")
+endif()
+string(REPLACE "," ";" EXPORTS "${EXPORTS}")
+get_filename_component(dll_name "${DLL}" NAME)
 execute_process(COMMAND "${OBJDUMP}" -p "${DLL}" OUTPUT_VARIABLE dump RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "objdump -p ${DLL} failed: ${result}")
@@ -16,8 +23,9 @@ foreach(line IN LISTS import_lines)
   string(STRIP "${name}" name)
   list(APPEND imports "${name}")
   string(TOLOWER "${name}" lower)
-  if(NOT lower IN_LIST system_dlls AND NOT lower MATCHES "^api-ms-win-")
-    message(SEND_ERROR "qumo.dll imports ${name}, which is not a Windows system DLL")
+  string(TOLOWER "${ALSO_IMPORTS}" also_lower)
+  if(NOT lower IN_LIST system_dlls AND NOT lower MATCHES "^api-ms-win-" AND NOT lower STREQUAL also_lower)
+    message(SEND_ERROR "${dll_name} imports ${name}, which is not a Windows system DLL")
   endif()
 endforeach()
 if(NOT imports)
@@ -34,7 +42,8 @@ foreach(line IN LISTS export_lines)
   list(APPEND exports "${name}")
 endforeach()
 list(SORT exports)
-if(NOT exports STREQUAL "ModInit;ModRender;ModUnInit")
-  message(SEND_ERROR "qumo.dll exports [${exports}], expected exactly [ModInit;ModRender;ModUnInit]")
+list(SORT EXPORTS)
+if(NOT exports STREQUAL EXPORTS)
+  message(SEND_ERROR "${dll_name} exports [${exports}], expected exactly [${EXPORTS}]")
 endif()
 message(STATUS "imports: ${imports}; exports: ${exports}")

@@ -49,14 +49,14 @@ TEST(Platform, NarrowPathUsesTheFileApiCodePageWithoutBestFit)
         { L"", "" },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PlatformNarrowPath(fs::path(c.wide)), c.narrow);
+        EXPECT_EQ(PlatformNarrowPath(c.wide), c.narrow);
 }
 
 TEST(Platform, NarrowPathKeepsCharactersOfTheCodePage)
 {
     if ((AreFileApisANSI() ? GetACP() : GetOEMCP()) != 1252)
         GTEST_SKIP() << "written for code page 1252";
-    EXPECT_EQ(PlatformNarrowPath(fs::path(L"C:\\caf\u00E9\\a.ttf")), "C:\\caf\xE9\\a.ttf");
+    EXPECT_EQ(PlatformNarrowPath(L"C:\\caf\u00E9\\a.ttf"), "C:\\caf\xE9\\a.ttf");
 }
 #else
 TEST(Platform, ExecutableDirectoryPlaysTheWindowsDirectory)
@@ -64,10 +64,10 @@ TEST(Platform, ExecutableDirectoryPlaysTheWindowsDirectory)
     EXPECT_EQ(fs::path(PlatformWindowsDirectory()), fs::path(PlatformExecutablePath()).parent_path());
 }
 
-TEST(Platform, NarrowPathKeepsUtf8AsItIs)
+TEST(Platform, NarrowPathIsUtf8WhateverTheLocale)
 {
-    const std::string name = "/tmp/\xED\x95\x9C\xEA\xB8\x80/NanumBarunGothic.ttf";
-    EXPECT_EQ(PlatformNarrowPath(fs::path(name)), name);
+    EXPECT_EQ(PlatformNarrowPath(L"/tmp/\u00E9\uD55C\uAE00\U0001F600/NanumBarunGothic.ttf"),
+              "/tmp/\xC3\xA9\xED\x95\x9C\xEA\xB8\x80\xF0\x9F\x98\x80/NanumBarunGothic.ttf");
 }
 #endif
 

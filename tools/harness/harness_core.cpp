@@ -6,6 +6,8 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+
 #if defined(_WIN32)
 #include <windows.h>
 #else
@@ -33,9 +35,12 @@ void* LoadLibraryByPath(const std::string& path, std::string* error)
     const int length = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
     std::wstring wide(static_cast<size_t>(length > 0 ? length : 1), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide.data(), length);
-    void* handle = reinterpret_cast<void*>(LoadLibraryW(wide.c_str()));
+    // A split build's core is found beside the module's own file, as a front module loads it; the
+    // loader takes the module's folder from a path with backslashes only.
+    std::replace(wide.begin(), wide.end(), L'/', L'\\');
+    void* handle = reinterpret_cast<void*>(LoadLibraryExW(wide.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
     if (!handle && error)
-        *error = "LoadLibraryW failed with error " + std::to_string(GetLastError());
+        *error = "LoadLibraryExW failed with error " + std::to_string(GetLastError());
 #else
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle && error)
