@@ -54,8 +54,16 @@ fi
 # One persistent wineserver serves every test program; it goes when the run ends. Wine's own
 # services start with the first program and would hold on to its output, so a first program
 # with its output elsewhere starts them before the tests.
+# The Direct3D 11 host's tests draw into windows: a virtual X display of the run's own, whose
+# number Xvfb chooses, set before Wine's services start.
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$display_file")"
+rm -f "$display_file"
 "$wineserver" --persistent 2>/dev/null || true  # or one is running for this prefix already
-trap '"$wineserver" --kill >/dev/null 2>&1 || true' EXIT
+trap '"$wineserver" --kill >/dev/null 2>&1 || true; kill "$xvfb_pid" 2>/dev/null || true' EXIT
 "$wine" wineboot >/dev/null 2>&1 </dev/null
 # Now and then a test program under Wine hangs on its way out after its tests have passed, in
 # Wine's process exit, outside our code, or (seen once on 1.49) fails in Wine's start before the
