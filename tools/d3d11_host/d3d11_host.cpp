@@ -68,7 +68,8 @@ bool StepFrames(const std::string& count)
     return true;
 }
 
-// Frames 10 ms apart until the overlay draws TEXT, at most 10 s.
+// Frames 10 ms apart until the overlay draws TEXT, at most 10 s. A window the module no longer
+// draws keeps its last draw list, which does not count.
 bool StepUntil(const std::string& text)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -77,7 +78,7 @@ bool StepUntil(const std::string& text)
     while (!drawn && std::chrono::steady_clock::now() < deadline)
     {
         RunFrame();
-        drawn = !HostFindText(OverlayTitle, text).empty();
+        drawn = HostWindowDrawn(OverlayTitle) && !HostFindText(OverlayTitle, text).empty();
         if (!drawn)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -127,15 +128,22 @@ bool StepRebuildAtlas(const std::string&)
     return true;
 }
 
+// Only a window drawn in the last frame is reported.
 bool StepDump(const std::string&)
 {
-    PrintWindowDump(OverlayTitle);
+    if (HostWindowDrawn(OverlayTitle))
+        PrintWindowDump(OverlayTitle);
+    else
+        std::printf("window none\n");
     return true;
 }
 
 bool StepFind(const std::string& text)
 {
-    PrintTextPlaces(OverlayTitle, text);
+    if (HostWindowDrawn(OverlayTitle))
+        PrintTextPlaces(OverlayTitle, text);
+    else
+        std::printf("text %s none\n", text.c_str());
     return true;
 }
 
@@ -220,8 +228,9 @@ const std::vector<HostStep> Steps = {
     { "dpi", "S", StepDpi,
       "the display's scale becomes S, the style's sizes and the fonts scaled (from 1.92): \"dpi S ok\" or \"dpi S "
       "none\"" },
-    { "docking", nullptr, StepDocking, "docking and platform viewports on (docking releases): \"docking ok\" or "
-                                       "\"docking none\"" },
+    { "docking", nullptr, StepDocking,
+      "docking and platform viewports on (docking releases): \"docking ok\" or "
+      "\"docking none\"" },
 };
 
 const std::vector<std::string> DefaultSteps = { "init", "frames=3", "uninit", "unload" };
@@ -261,7 +270,8 @@ int main(int argc, char** argv)
     if (!WindowCreate(DisplayWidth, DisplayHeight, WindowMessages, &error) ||
         !BackendsInit(WindowHandle(), WindowDevice(), WindowDeviceContext()))
     {
-        std::fprintf(stderr, "no Direct3D 11 window: %s\n", error.empty() ? "the back ends' Init failed" : error.c_str());
+        std::fprintf(stderr, "no Direct3D 11 window: %s\n",
+                     error.empty() ? "the back ends' Init failed" : error.c_str());
         return 1;
     }
     int exit_code = 0;

@@ -23,7 +23,8 @@ struct WindowState
 };
 WindowState Window;
 
-template <typename T> void Release(T*& object)
+template <typename T>
+void Release(T*& object)
 {
     if (object)
         object->Release();
@@ -87,9 +88,9 @@ bool WindowCreate(int width, int height, LRESULT (*messages)(HWND, UINT, WPARAM,
     chain.Windowed = TRUE;
     chain.SwapEffect = DXGI_SWAP_EFFECT_DISCARD;
     const D3D_FEATURE_LEVEL levels[] = { D3D_FEATURE_LEVEL_11_0, D3D_FEATURE_LEVEL_10_0 };
-    const HRESULT result = D3D11CreateDeviceAndSwapChain(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, levels, 2,
-                                                         D3D11_SDK_VERSION, &chain, &Window.swap_chain,
-                                                         &Window.device, nullptr, &Window.context);
+    const HRESULT result =
+        D3D11CreateDeviceAndSwapChain(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, levels, 2, D3D11_SDK_VERSION,
+                                      &chain, &Window.swap_chain, &Window.device, nullptr, &Window.context);
     if (FAILED(result) || !CreateRenderTarget())
     {
         char code[16];

@@ -8,7 +8,7 @@
 struct HostStep
 {
     const char* name;
-    const char* argument;  // what follows "NAME=" in the step; nullptr for a bare NAME
+    const char* argument;                      // what follows "NAME=" in the step; nullptr for a bare NAME
     bool (*run)(const std::string& argument);  // false only for an argument it does not know
     const char* description;
 };
