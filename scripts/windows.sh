@@ -5,7 +5,8 @@
 # builds against Debian's Dear ImGui source into build/windows; with one (for example 1.52 or
 # 1.92.9b) against that release of ../shared/imgui, into build/windows-imgui-VERSION. jsoncpp is
 # Debian's source either way. QUMO_JOBS sets the build's parallel jobs (default: all cores),
-# QUMO_TEST_JOBS the tests' (default: 6).
+# QUMO_TEST_JOBS the tests' (default: 6); QUMO_D3D11_TESTS=off leaves out the tests through the
+# Direct3D 11 host.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/apt-get-waiting.sh
@@ -69,4 +70,6 @@ trap '"$wineserver" --kill >/dev/null 2>&1 || true; kill "$xvfb_pid" 2>/dev/null
 # Wine's process exit, outside our code, or (seen once on 1.49) fails in Wine's start before the
 # program prints a line; such a test gets one more run (a real failure fails twice).
 # The `windows` test preset's settings, for whichever build tree this is.
-ctest --test-dir "$build_dir" --output-on-failure -j "${QUMO_TEST_JOBS:-6}" --repeat until-pass:2 --timeout 60
+skip=()
+[ "${QUMO_D3D11_TESTS:-on}" != off ] || skip=(-LE d3d11)
+ctest --test-dir "$build_dir" --output-on-failure -j "${QUMO_TEST_JOBS:-6}" --repeat until-pass:2 --timeout 60 "${skip[@]}"

@@ -100,10 +100,11 @@ std::vector<HostBox> QuadsColoured(const HostDump& dump, const std::string& colo
 std::unique_ptr<MeterServer> EncounterServer()
 {
     return std::make_unique<MeterServer>(0, [](MeterSession& session) {
-        session.SendText(R"({"type":"broadcast","msgtype":"CombatData","msg":{"Encounter":{"CurrentZoneName":"Echoes"},)"
-                         R"("Combatant":{"Aria":{"name":"Aria","Job":"Drg","encdps":"1200"},)"
-                         R"("K":{"name":")" +
-                         KoreanName + R"(","Job":"War","encdps":"600"}}}})");
+        session.SendText(
+            R"({"type":"broadcast","msgtype":"CombatData","msg":{"Encounter":{"CurrentZoneName":"Echoes"},)"
+            R"("Combatant":{"Aria":{"name":"Aria","Job":"Drg","encdps":"1200"},)"
+            R"("K":{"name":")" +
+            KoreanName + R"(","Job":"War","encdps":"600"}}}})");
         session.StaySilent();
     });
 }
@@ -170,21 +171,55 @@ std::vector<std::string> Steps(std::vector<std::string> steps, const std::vector
 
 TEST_F(D3D11Host, TheWindowItsBarsAndItsTextsAreInTheFrameWhereTheContextSays)
 {
+    // As the host starts, and with docking and platform viewports on where the release has them.
+    for (const bool docking : { false, true })
+    {
+        SCOPED_TRACE(docking ? "docking" : "as the host starts");
+        const std::vector<std::string> first =
+            docking ? std::vector<std::string>{ "docking" } : std::vector<std::string>{};
+        const HostRun run =
+            Run(Steps(first, Steps({ "init", "until=600" },
+                                   Steps(FindTexts, { "png=" + Png("frame.png"), "uninit", "unload" }))));
+        ASSERT_NE(run.out.find("until 600 ok"), std::string::npos) << run.out << run.err;
+        ASSERT_NE(run.out.find("png " + Png("frame.png") + " ok"), std::string::npos) << run.out;
+        if (docking)
+            EXPECT_NE(run.out.find(QUMO_IMGUI_DOCKING ? "docking ok" : "docking none"), std::string::npos);
+        const Picture picture(dir_.file("frame.png"));
+        ASSERT_EQ(picture.width, 1280);
+        ASSERT_EQ(picture.height, 720);
+        ExpectWindowDrawn(picture, ReadHostOutput(run.out));
+    }
+}
+
+// From 1.92 the library scales the fonts to the display itself: the module's texts come out larger
+// and whole, from glyphs the back end uploads at the new size. Earlier releases leave the scale to
+// the host's atlas.
+TEST_F(D3D11Host, TheModulesTextsFollowTheDisplaysScale)
+{
     const HostRun run =
-        Run(Steps({ "init", "until=600" }, Steps(FindTexts, { "png=" + Png("frame.png"), "uninit", "unload" })));
-    ASSERT_NE(run.out.find("until 600 ok"), std::string::npos) << run.out << run.err;
-    ASSERT_NE(run.out.find("png " + Png("frame.png") + " ok"), std::string::npos) << run.out;
-    const Picture picture(dir_.file("frame.png"));
-    ASSERT_EQ(picture.width, 1280);
-    ASSERT_EQ(picture.height, 720);
-    ExpectWindowDrawn(picture, ReadHostOutput(run.out));
+        Run({ "init", "until=600", "find=Aria", "dpi=1.5", "frames=2", "dump", "find=Aria", "png=" + Png("dpi.png") });
+    if (QUMO_IMGUI_VERSION_NUM < 19200)
+    {
+        EXPECT_NE(run.out.find("dpi 1.5 none"), std::string::npos) << run.out;
+        return;
+    }
+    ASSERT_NE(run.out.find("dpi 1.5 ok"), std::string::npos) << run.out << run.err;
+    const HostOutput output = ReadHostOutput(run.out);
+    ASSERT_EQ(output.finds.size(), 2u) << run.out;
+    const std::vector<HostBox> before = output.finds[0].places, after = output.finds[1].places;
+    ASSERT_FALSE(before.empty());
+    ASSERT_FALSE(after.empty());
+    EXPECT_NEAR(after.back().Height() / before.back().Height(), 1.5f, 0.2f);
+    EXPECT_NEAR(after.back().Width() / before.back().Width(), 1.5f, 0.2f);
+    const Picture picture(dir_.file("dpi.png"));
+    EXPECT_GE(picture.LitPixels(after.back()), 4 * 12);
 }
 
 TEST_F(D3D11Host, AResizeThatRebuildsTheDeviceObjectsLeavesTheWindowAsItWas)
 {
-    const HostRun run = Run({ "init", "until=600", "dump", "png=" + Png("before.png"), "resize=1600x900",
-                              "frames=2", "png=" + Png("after.png"), "resize=1024x600", "frames=2",
-                              "png=" + Png("smaller.png"), "uninit", "unload" });
+    const HostRun run = Run({ "init", "until=600", "dump", "png=" + Png("before.png"), "resize=1600x900", "frames=2",
+                              "png=" + Png("after.png"), "resize=1024x600", "frames=2", "png=" + Png("smaller.png"),
+                              "uninit", "unload" });
     ASSERT_NE(run.out.find("resize 1600x900 ok"), std::string::npos) << run.out << run.err;
     ASSERT_NE(run.out.find("resize 1024x600 ok"), std::string::npos) << run.out;
     const HostOutput output = ReadHostOutput(run.out);
@@ -237,9 +272,9 @@ TEST_F(D3D11Host, AReloadIntoTheSameContextDrawsTheWindowAgainAndKeepsModJsonWho
 
 TEST_F(D3D11Host, AfterTheUnloadTheHostDrawsItsWindowAndUploadsItsRebuiltAtlasWithoutTheModule)
 {
-    const HostRun run = Run({ "init", "until=600", "uninit", "unload", "host-frames=2", "rebuild-atlas",
-                              "host-frames=2", "host-find=host", "host-find=" + HostKorean,
-                              "host-png=" + Png("host.png") });
+    const HostRun run =
+        Run({ "init", "until=600", "uninit", "unload", "host-frames=2", "rebuild-atlas", "host-frames=2",
+              "host-find=host", "host-find=" + HostKorean, "host-png=" + Png("host.png") });
     ASSERT_NE(run.out.find("atlas rebuilt"), std::string::npos) << run.out << run.err;
     const HostOutput output = ReadHostOutput(run.out);
     const Picture picture(dir_.file("host.png"));
