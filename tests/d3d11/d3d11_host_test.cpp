@@ -16,6 +16,7 @@
 #include <stb_image.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -32,12 +33,19 @@ const std::string KoreanName = "\xED\x95\x9C\xEA\xB8\x80\xEC\x9D\xB4\xEB\xA6\x84
 // The Korean word at the start of the host's own window, drawn with the module's merged font.
 const std::string HostKorean = "\xEB\x8B\xA4\xEB\x9E\x8C\xEC\xA5\x90";
 
+// A read-back frame, addressed in the context's coordinates: the host's "png FILE ok X Y" line says
+// where its first pixel lies (not at 0, 0 where platform viewports make them the desktop's).
 struct Picture
 {
     int width = 0, height = 0;
+    float origin_x = 0, origin_y = 0;
     std::vector<unsigned char> pixels;
-    explicit Picture(const fs::path& path)
+    Picture(const fs::path& path, const std::string& out)
     {
+        const std::string line = "png " + path.u8string() + " ok ";
+        const size_t at = out.find(line);
+        if (at != std::string::npos)
+            std::sscanf(out.c_str() + at + line.size(), "%f %f", &origin_x, &origin_y);
         int channels = 0;
         unsigned char* data = stbi_load(path.u8string().c_str(), &width, &height, &channels, 4);
         if (data)
@@ -46,7 +54,7 @@ struct Picture
     }
     Rgb At(float x, float y) const
     {
-        const size_t at = (static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4;
+        const size_t at = (static_cast<size_t>(y - origin_y) * width + static_cast<size_t>(x - origin_x)) * 4;
         return { pixels[at], pixels[at + 1], pixels[at + 2] };
     }
     // Pixels of the box lit as the overlay's white text is (every channel above 150), which
@@ -184,7 +192,7 @@ TEST_F(D3D11Host, TheWindowItsBarsAndItsTextsAreInTheFrameWhereTheContextSays)
         ASSERT_NE(run.out.find("png " + Png("frame.png") + " ok"), std::string::npos) << run.out;
         if (docking)
             EXPECT_NE(run.out.find(QUMO_IMGUI_DOCKING ? "docking ok" : "docking none"), std::string::npos);
-        const Picture picture(dir_.file("frame.png"));
+        const Picture picture(dir_.file("frame.png"), run.out);
         ASSERT_EQ(picture.width, 1280);
         ASSERT_EQ(picture.height, 720);
         ExpectWindowDrawn(picture, ReadHostOutput(run.out));
@@ -211,7 +219,7 @@ TEST_F(D3D11Host, TheModulesTextsFollowTheDisplaysScale)
     ASSERT_FALSE(after.empty());
     EXPECT_NEAR(after.back().Height() / before.back().Height(), 1.5f, 0.2f);
     EXPECT_NEAR(after.back().Width() / before.back().Width(), 1.5f, 0.2f);
-    const Picture picture(dir_.file("dpi.png"));
+    const Picture picture(dir_.file("dpi.png"), run.out);
     EXPECT_GE(picture.LitPixels(after.back()), 4 * 12);
 }
 
@@ -225,7 +233,8 @@ TEST_F(D3D11Host, AResizeThatRebuildsTheDeviceObjectsLeavesTheWindowAsItWas)
     const HostOutput output = ReadHostOutput(run.out);
     ASSERT_EQ(output.dumps.size(), 1u);
     const HostBox window = output.dumps[0].window;
-    const Picture before(dir_.file("before.png")), after(dir_.file("after.png")), smaller(dir_.file("smaller.png"));
+    const Picture before(dir_.file("before.png"), run.out), after(dir_.file("after.png"), run.out),
+        smaller(dir_.file("smaller.png"), run.out);
     ASSERT_EQ(after.width, 1600);
     ASSERT_EQ(after.height, 900);
     ASSERT_EQ(smaller.width, 1024);
@@ -265,7 +274,7 @@ TEST_F(D3D11Host, AReloadIntoTheSameContextDrawsTheWindowAgainAndKeepsModJsonWho
         return;
     }
     ASSERT_EQ(run.out.find("until 600 none"), std::string::npos) << run.out << run.err;
-    const Picture picture(dir_.file("reloaded.png"));
+    const Picture picture(dir_.file("reloaded.png"), run.out);
     ASSERT_EQ(picture.width, 1280);
     ExpectWindowDrawn(picture, ReadHostOutput(run.out));
 }
@@ -277,7 +286,7 @@ TEST_F(D3D11Host, AfterTheUnloadTheHostDrawsItsWindowAndUploadsItsRebuiltAtlasWi
               "host-find=host", "host-find=" + HostKorean, "host-png=" + Png("host.png") });
     ASSERT_NE(run.out.find("atlas rebuilt"), std::string::npos) << run.out << run.err;
     const HostOutput output = ReadHostOutput(run.out);
-    const Picture picture(dir_.file("host.png"));
+    const Picture picture(dir_.file("host.png"), run.out);
     ASSERT_EQ(picture.width, 1280);
     // The host's text at one and a half times the font's size, in the default font and in the
     // Korean font the module merged into it.

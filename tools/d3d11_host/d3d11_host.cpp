@@ -159,15 +159,26 @@ bool StepFonts(const std::string&)
     return true;
 }
 
+// "png FILE ok X Y": the picture's first pixel at X, Y of the context's coordinates.
+void PrintPng(const std::string& file, bool written)
+{
+    float x = 0.0f, y = 0.0f;
+    BackendsBackBufferOrigin(&x, &y);
+    if (written)
+        std::printf("png %s ok %g %g\n", file.c_str(), x, y);
+    else
+        std::printf("png %s failed\n", file.c_str());
+}
+
 bool StepPng(const std::string& file)
 {
-    std::printf("png %s %s\n", file.c_str(), RunFrame(nullptr, file) ? "ok" : "failed");
+    PrintPng(file, RunFrame(nullptr, file));
     return true;
 }
 
 bool StepHostPng(const std::string& file)
 {
-    std::printf("png %s %s\n", file.c_str(), RunFrame(DrawHostWindow, file) ? "ok" : "failed");
+    PrintPng(file, RunFrame(DrawHostWindow, file));
     return true;
 }
 
@@ -219,8 +230,8 @@ const std::vector<HostStep> Steps = {
     { "fonts", nullptr, StepFonts,
       "the atlas's font configurations, \"font I NAME size=.. merge=.. into=.. ranges=.. bytes=..\"" },
     { "png", "FILE", StepPng,
-      "runs one more frame and reads the back buffer back into a PNG picture: \"png FILE ok\" or \"png FILE "
-      "failed\"" },
+      "runs one more frame and reads the back buffer back into a PNG picture: \"png FILE ok X Y\" (X, Y where its "
+      "first pixel lies in the context, not 0 0 with platform viewports on) or \"png FILE failed\"" },
     { "host-png", "FILE", StepHostPng, "as png, in a frame with the host's own window" },
     { "resize", "WxH", StepResize,
       "the window and the swap chain become W x H, the back end's device objects released before and made after: "

@@ -78,6 +78,16 @@ LRESULT BackendsWindowMessage(HWND window, UINT message, WPARAM wparam, LPARAM l
     return ImGui_ImplWin32_WndProcHandler(window, message, wparam, lparam);
 }
 
+void BackendsBackBufferOrigin(float* x, float* y)
+{
+#if QUMO_IMGUI_DOCKING
+    *x = ImGui::GetMainViewport()->Pos.x;
+    *y = ImGui::GetMainViewport()->Pos.y;
+#else
+    *x = *y = 0.0f;
+#endif
+}
+
 bool BackendsEnableDockingAndViewports()
 {
 #if QUMO_IMGUI_DOCKING

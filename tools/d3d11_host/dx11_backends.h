@@ -25,6 +25,9 @@ void BackendsCreateDeviceObjects();
 bool BackendsUploadFontTextureWhole();
 LRESULT BackendsWindowMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
+// Where the back buffer's first pixel lies in the context's coordinates: with platform viewports
+// on they are the desktop's, and the main viewport starts at the window's client area.
+void BackendsBackBufferOrigin(float* x, float* y);
 // Docking and platform viewports on (the docking branch): false elsewhere.
 bool BackendsEnableDockingAndViewports();
 // The host's answer to a new display scale where the library scales its fonts itself (from 1.92):
