@@ -246,6 +246,23 @@ const std::vector<HostStep> Steps = {
 
 const std::vector<std::string> DefaultSteps = { "init", "frames=3", "uninit", "unload" };
 
+// A crash prints where it happened and ends the host with its exception code, instead of waiting
+// for a debugger (Wine starts one for an unhandled exception). The module's range tells a call into
+// its code after the unload.
+HMODULE LoadedModule = nullptr;
+DWORD MainThread = 0;
+const char* LastStep = "start";
+LONG WINAPI ReportCrash(EXCEPTION_POINTERS* exception)
+{
+    std::fprintf(stderr, "crash: exception %08lX at %p in thread %lu (main %s) after step %s; the module was at %p\n",
+                 static_cast<unsigned long>(exception->ExceptionRecord->ExceptionCode),
+                 exception->ExceptionRecord->ExceptionAddress, static_cast<unsigned long>(GetCurrentThreadId()),
+                 GetCurrentThreadId() == MainThread ? "yes" : "no", LastStep, static_cast<void*>(LoadedModule));
+    std::fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), exception->ExceptionRecord->ExceptionCode);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
 LRESULT WindowMessages(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     return BackendsWindowMessage(window, message, wparam, lparam);
@@ -270,12 +287,15 @@ int main(int argc, char** argv)
     if (steps.empty())
         steps = DefaultSteps;
 
+    MainThread = GetCurrentThreadId();
+    SetUnhandledExceptionFilter(ReportCrash);
     std::string error;
     if (!HostLoadModule(ModulePath, &error))
     {
         std::fprintf(stderr, "cannot load %s: %s\n", ModulePath.c_str(), error.c_str());
         return 1;
     }
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, L"qumo.dll", &LoadedModule);
     HostCreateContext(static_cast<float>(DisplayWidth), static_cast<float>(DisplayHeight));
     HostUseComparableStyle();
     if (!WindowCreate(DisplayWidth, DisplayHeight, WindowMessages, &error) ||
@@ -288,6 +308,7 @@ int main(int argc, char** argv)
     int exit_code = 0;
     for (const std::string& step : steps)
     {
+        LastStep = step.c_str();
         if (!RunHostStep(Steps, step))
         {
             std::fprintf(stderr, "unknown step %s\n", step.c_str());
@@ -299,9 +320,13 @@ int main(int argc, char** argv)
     // As a host does, ModUnInit comes before the unload even when the steps left it out.
     if (ModuleInitialised)
         HostModUnInit();
+    LastStep = "the back ends' shutdown";
     BackendsShutdown();
+    LastStep = "the window's end";
     WindowDestroy();
     HostUnloadModule();
+    LastStep = "the context's end";
     HostDestroyContext();
+    LastStep = "the exit";
     return exit_code;
 }
