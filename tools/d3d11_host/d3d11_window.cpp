@@ -104,31 +104,8 @@ bool WindowCreate(int width, int height, LRESULT (*messages)(HWND, UINT, WPARAM,
     return true;
 }
 
-// Waits until the device has done all the work handed to it so far.
-void WaitForDevice()
-{
-    D3D11_QUERY_DESC description = { D3D11_QUERY_EVENT, 0 };
-    ID3D11Query* query = nullptr;
-    if (FAILED(Window.device->CreateQuery(&description, &query)))
-        return;
-    Window.context->End(query);
-    BOOL done = FALSE;
-    for (int i = 0; i < 2000 && Window.context->GetData(query, &done, sizeof(done), 0) != S_OK; ++i)
-        Sleep(1);
-    query->Release();
-}
-
 void WindowDestroy()
 {
-    // Under Wine the device's objects are released while Mesa's software rasteriser may still run
-    // the frame's shaders on threads of its own; now and then one then runs code already freed
-    // (seen at the host's end, about one run in twenty). The device is idle first.
-    if (Window.context)
-    {
-        Window.context->ClearState();
-        Window.context->Flush();
-        WaitForDevice();
-    }
     Release(Window.target);
     Release(Window.swap_chain);
     Release(Window.context);

@@ -18,6 +18,11 @@ extern LRESULT ImGui_ImplWin32_WndProcHandler(HWND window, UINT message, WPARAM 
 bool BackendsInit(HWND window, ID3D11Device* device, ID3D11DeviceContext* context)
 {
 #if QUMO_IMGUI_VERSION_NUM >= 16000
+    // The Win32 back end loads XInput for gamepads and frees it at its shutdown. Wine's XInput
+    // polls on a thread of its own that outlives the DLL, which then runs freed code now and then
+    // (a crash at the host's end in about one run in twenty): the host keeps it loaded, as a game
+    // with gamepad input of its own does.
+    LoadLibraryW(L"xinput1_4.dll");
     return ImGui_ImplWin32_Init(window) && ImGui_ImplDX11_Init(device, context);
 #else
     return ImGui_ImplDX11_Init(window, device, context);
