@@ -23,6 +23,18 @@ if(CMAKE_CROSSCOMPILING)
 else()
   find_package(Boost 1.81 CONFIG REQUIRED)
 endif()
+
+# stb's image reader and writer (libstb-dev) for the cross build's pictures, header-only and seen
+# the same way; the file that includes one defines its implementation.
+if(CMAKE_CROSSCOMPILING)
+  set(qumo_stb_include_dir "${CMAKE_BINARY_DIR}/stb-include")
+  file(MAKE_DIRECTORY "${qumo_stb_include_dir}")
+  foreach(header stb_image.h stb_image_write.h)
+    file(CREATE_LINK "/usr/include/stb/${header}" "${qumo_stb_include_dir}/${header}" SYMBOLIC)
+  endforeach()
+  add_library(qumo_stb_headers INTERFACE IMPORTED GLOBAL)
+  set_target_properties(qumo_stb_headers PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${qumo_stb_include_dir}")
+endif()
 if(WIN32)
   # Asio over Winsock; 0x0601 is Windows 7, the oldest system Asio's Windows code supports fully.
   # The worker makes blocking calls only, so Asio's I/O completion port backend is left out: it

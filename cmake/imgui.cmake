@@ -2,7 +2,8 @@
 # from a source tree. A tree comes from QUMO_IMGUI_SOURCE_DIR, or from a release archive of
 # QUMO_IMGUI_ARCHIVE_DIR named by QUMO_IMGUI_VERSION (checked against the archive list and
 # unpacked into the build tree). Defines the target `imgui` and, where the version ships one,
-# `qumo_imgui_opengl2` (its OpenGL 2 renderer, for headless pictures).
+# `qumo_imgui_opengl2` (its OpenGL 2 renderer, for headless pictures) and on Windows
+# `qumo_imgui_dx11` (its Win32 and DirectX 11 back ends, for the Direct3D 11 test host).
 
 set(QUMO_IMGUI_VERSION "" CACHE STRING
   "Dear ImGui release to build against, from QUMO_IMGUI_ARCHIVE_DIR (for example 1.52 or 1.92.9b-docking); wins over QUMO_IMGUI_SOURCE_DIR")
@@ -163,6 +164,26 @@ if(qumo_imgui_tree)
     target_include_directories(qumo_imgui_opengl2 SYSTEM PUBLIC "${qumo_imgui_opengl2_dir}")
     target_link_libraries(qumo_imgui_opengl2 PUBLIC imgui)
     target_compile_options(qumo_imgui_opengl2 PRIVATE -w)
+  endif()
+
+  # The Win32 and DirectX 11 back ends, for the Direct3D 11 test host: backends/ from 1.80,
+  # examples/ from 1.60, and before that the DirectX 11 example's one file, which does the Win32
+  # part too.
+  foreach(dir backends examples examples/directx11_example)
+    if(NOT qumo_imgui_dx11_dir AND EXISTS "${qumo_imgui_tree}/${dir}/imgui_impl_dx11.cpp")
+      set(qumo_imgui_dx11_dir "${qumo_imgui_tree}/${dir}")
+    endif()
+  endforeach()
+  if(qumo_imgui_dx11_dir AND WIN32)
+    set(qumo_imgui_dx11_sources "${qumo_imgui_dx11_dir}/imgui_impl_dx11.cpp")
+    if(EXISTS "${qumo_imgui_dx11_dir}/imgui_impl_win32.cpp")
+      list(APPEND qumo_imgui_dx11_sources "${qumo_imgui_dx11_dir}/imgui_impl_win32.cpp")
+    endif()
+    add_library(qumo_imgui_dx11 STATIC ${qumo_imgui_dx11_sources})
+    target_include_directories(qumo_imgui_dx11 SYSTEM PUBLIC "${qumo_imgui_dx11_dir}")
+    # What the back ends' #pragma comment(lib) asks for, which MinGW ignores.
+    target_link_libraries(qumo_imgui_dx11 PUBLIC imgui d3d11 d3dcompiler dxgi dwmapi gdi32 imm32)
+    target_compile_options(qumo_imgui_dx11 PRIVATE -w)
   endif()
 else()
   find_package(PkgConfig REQUIRED)

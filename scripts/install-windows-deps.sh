@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the MinGW-w64 cross toolchain and Wine (64-bit only, no recommends), and adds a
+# Installs the MinGW-w64 cross toolchain and Wine (64-bit only, no recommends), with what the
+# Direct3D 11 host draws through under Wine (Xvfb, Mesa's OpenGL, the X libraries Wine's driver
+# opens, stb's PNG writer and reader), and adds a
 # deb-src entry for the Debian mirror the machine already uses, so that `apt-get source` works.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/apt-get-waiting.sh"
@@ -11,6 +13,8 @@ bash "$(dirname "${BASH_SOURCE[0]}")/add-deb-src.sh"
 packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   wine64 dpkg-dev googletest libboost1.81-dev fonts-nanum
+  xvfb xauth libgl1 libglx-mesa0 libgl1-mesa-dri libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1
+  libxinerama1 libxxf86vm1 libstb-dev
 )
 missing=()
 for package in "${packages[@]}"; do

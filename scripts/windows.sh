@@ -11,7 +11,8 @@
 # steps before the tests each get a second attempt (scripts/wine-steps.sh); their output stays in
 # the build tree, wine-*.log. QUMO_SPLIT_CORE=1 builds and tests the universal package's split
 # build of the release instead (qumo.dll beside qumo-core-<version>.dll), in
-# build/windows-split-imgui-VERSION.
+# build/windows-split-imgui-VERSION. QUMO_D3D11_TESTS=off leaves out the tests through the
+# Direct3D 11 host.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/apt-get-waiting.sh
@@ -63,11 +64,21 @@ export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver64
 create_wine_prefix "$build_dir"
-# The run's wineserver goes when the run ends.
-trap '"$wineserver" --kill >/dev/null 2>&1 || true' EXIT
+# The Direct3D 11 host's tests draw into windows: a virtual X display of the run's own, whose
+# number Xvfb chooses, set before Wine's services start.
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$display_file")"
+rm -f "$display_file"
+# The run's wineserver and display go when the run ends.
+trap '"$wineserver" --kill >/dev/null 2>&1 || true; kill "$xvfb_pid" 2>/dev/null || true' EXIT
 start_wine "$build_dir"
 # Now and then a test program under Wine hangs on its way out after its tests have passed, in
 # Wine's process exit, outside our code, or (seen once on 1.49) fails in Wine's start before the
 # program prints a line; such a test gets one more run (a real failure fails twice).
 # The `windows` test preset's settings, for whichever build tree this is.
-ctest --test-dir "$build_dir" --output-on-failure -j "${QUMO_TEST_JOBS:-6}" --repeat until-pass:2 --timeout 60
+skip=()
+[ "${QUMO_D3D11_TESTS:-on}" != off ] || skip=(-LE d3d11)
+ctest --test-dir "$build_dir" --output-on-failure -j "${QUMO_TEST_JOBS:-6}" --repeat until-pass:2 --timeout 60 "${skip[@]}"

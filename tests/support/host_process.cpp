@@ -22,13 +22,15 @@ fs::path UniqueTempPath(const std::string& prefix)
     return fs::temp_directory_path() / (prefix + std::to_string(random()) + std::to_string(random()));
 }
 
-HostDirectory::HostDirectory(const fs::path& name_suffix)
+HostDirectory::HostDirectory(const fs::path& name_suffix) : HostDirectory(name_suffix, QUMO_TEST_HOST_PATH) {}
+
+HostDirectory::HostDirectory(const fs::path& name_suffix, const fs::path& host_executable)
 {
     path_ = UniqueTempPath("qumo-host-");
     path_ += name_suffix;
     fs::create_directories(path_);
-    const fs::path host(QUMO_TEST_HOST_PATH);
-    fs::copy_file(host, path_ / host.filename());
+    host_ = path_ / host_executable.filename();
+    fs::copy_file(host_executable, host_);
 }
 
 HostDirectory::~HostDirectory()
@@ -106,7 +108,7 @@ int RunProcess(const std::wstring& command, const fs::path& directory, const fs:
 
 HostRun HostDirectory::RunCommandLine(const std::string& arguments) const
 {
-    const fs::path host = path_ / fs::path(QUMO_TEST_HOST_PATH).filename();
+    const fs::path& host = host_;
     const std::wstring command = L"\"" + host.wstring() + L"\"" + Wide(arguments);
     const fs::path out = path_ / "host.out", err = path_ / "host.err";
 
@@ -121,7 +123,7 @@ HostRun HostDirectory::RunCommandLine(const std::string& arguments) const
 #else
 HostRun HostDirectory::RunCommandLine(const std::string& arguments) const
 {
-    const fs::path host = path_ / fs::path(QUMO_TEST_HOST_PATH).filename();
+    const fs::path& host = host_;
     std::string command = "\"" + host.string() + "\"" + arguments;
     const fs::path out = path_ / "host.out", err = path_ / "host.err";
     command += " >\"" + out.string() + "\" 2>\"" + err.string() + "\"";

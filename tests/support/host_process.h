@@ -26,12 +26,14 @@ struct PlacedFile
 // builds that run side by side).
 std::filesystem::path UniqueTempPath(const std::string& prefix);
 
-// A fresh, empty directory that holds a copy of the test host executable; its name ends in
-// `name_suffix`, for tests that need particular characters in the executable's directory.
+// A fresh, empty directory that holds a copy of the test host executable (or of another host's,
+// such as the Direct3D 11 host); its name ends in `name_suffix`, for tests that need particular
+// characters in the executable's directory.
 class HostDirectory
 {
 public:
     explicit HostDirectory(const std::filesystem::path& name_suffix = {});
+    HostDirectory(const std::filesystem::path& name_suffix, const std::filesystem::path& host_executable);
     ~HostDirectory();
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path file(const std::string& name) const { return path_ / name; }
@@ -47,6 +49,7 @@ private:
     HostRun RunCommandLine(const std::string& arguments) const;
 
     std::filesystem::path path_;
+    std::filesystem::path host_;  // the copy here
 };
 
 // The standard error text without the feed worker's reports of refused connections: in tests

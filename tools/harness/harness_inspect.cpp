@@ -58,6 +58,12 @@ std::vector<HostRect> QuadsOf(const ImDrawList& list)
 }
 }  // namespace
 
+bool HostWindowDrawn(const char* title)
+{
+    const ImGuiWindow* window = ImGui::FindWindowByName(title);
+    return window && window->Active;
+}
+
 HostWindowState HostFindWindowState(const char* title)
 {
     HostWindowState state;

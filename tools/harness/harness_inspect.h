@@ -26,6 +26,9 @@ struct HostRect
 };
 
 HostWindowState HostFindWindowState(const char* title);
+// Whether the window was drawn in the last frame: a window left out of a frame keeps its state
+// and its last draw list, which the readers above still find.
+bool HostWindowDrawn(const char* title);
 std::vector<HostRect> HostWindowRects(const char* title);
 
 // Offsets (window-local x) of the window's first legacy column set, 0..count (count + 1 values).

@@ -10,8 +10,8 @@
 #include "harness/harness_render.h"
 #include "harness_compat/context_internals.h"
 #include "harness_compat/context_setup.h"
-#include "harness_compat/text_scale.h"
 #include "test_host/host_console.h"
+#include "test_host/host_steps.h"
 
 #include <imgui.h>
 
@@ -45,17 +45,6 @@ int FrameResults = 0;
 void RunFrame()
 {
     FrameResults |= HostFrame(1.0f / 60.0f, MisfitIndices ? WriteMisfitIndices : nullptr);
-}
-
-// The host's own window with glyphs the overlay never drew.
-void DrawHostWindow()
-{
-    ImGui::Begin("Host");
-    HostBeginTextScale(1.5f);
-    ImGui::TextUnformatted(
-        "\xEB\x8B\xA4\xEB\x9E\x8C\xEC\xA5\x90 \xED\x97\x8C \xEC\xB3\x87\xEB\xB0\x94\xED\x80\xB4 host");
-    HostEndTextScale();
-    ImGui::End();
 }
 
 // The steps. Each takes what follows "NAME=" in its step (empty for a bare NAME) and returns
@@ -220,11 +209,7 @@ bool StepRendererWithoutNewTextures(const std::string&)
 // also after the module is gone.
 bool StepRebuildAtlas(const std::string&)
 {
-    HostRebuildFontAtlas();
-    std::printf("atlas rebuilt, glyphs");
-    for (int count : HostFontGlyphCounts())
-        std::printf(" %d", count);
-    std::printf("\n");
+    RebuildFontAtlasAndPrint();
     return true;
 }
 
@@ -237,31 +222,13 @@ bool StepFreeForeign(const std::string&)
 
 bool StepDump(const std::string&)
 {
-    const HostWindowState window = HostFindWindowState(OverlayTitle);
-    if (!window.found)
-    {
-        std::printf("window none\n");
-        return true;
-    }
-    std::printf("window %g %g %g %g %d\n", window.pos.x, window.pos.y, window.size.x, window.size.y,
-                window.collapsed ? 1 : 0);
-    std::printf("columns");
-    for (float offset : HostWindowColumnOffsets(OverlayTitle))
-        std::printf(" %g", offset);
-    std::printf("\n");
-    for (const HostRect& rect : HostWindowRects(OverlayTitle))
-        std::printf("rect %g %g %g %g %s%s\n", rect.min.x, rect.min.y, rect.max.x, rect.max.y,
-                    HostColorText(rect.color).c_str(), rect.textured ? " glyph" : "");
+    PrintWindowDump(OverlayTitle);
     return true;
 }
 
 bool StepFind(const std::string& text)
 {
-    const std::vector<ImVec4> places = HostFindText(OverlayTitle, text);
-    for (const ImVec4& box : places)
-        std::printf("text %s %g %g %g %g\n", text.c_str(), box.x, box.y, box.z, box.w);
-    if (places.empty())
-        std::printf("text %s none\n", text.c_str());
+    PrintTextPlaces(OverlayTitle, text);
     return true;
 }
 
@@ -345,8 +312,7 @@ bool StepCareless(const std::string& kind)
 
 bool StepFonts(const std::string&)
 {
-    for (const std::string& line : HostFontConfigs())
-        std::printf("%s\n", line.c_str());
+    PrintFontConfigs();
     return true;
 }
 
@@ -368,15 +334,7 @@ bool StepPng(const std::string& file)
     return true;
 }
 
-struct Step
-{
-    const char* name;
-    const char* argument;  // what follows "NAME=" in the step; nullptr for a bare NAME
-    bool (*run)(const std::string& argument);
-    const char* description;
-};
-
-const Step Steps[] = {
+const std::vector<HostStep> Steps = {
     { "init", nullptr, StepInit, "ModInit: \"ModInit R\"" },
     { "frames", "N", StepFrames, "N frames of the module: \"ModRender R\", R the frames' results or-ed" },
     { "sleep", "MS", StepSleep, "waits MS milliseconds" },
@@ -431,21 +389,6 @@ const Step Steps[] = {
       "runs one more frame and writes it as a PNG picture (not on Windows): \"png FILE ok\" or \"png FILE failed\"" },
 };
 
-// Runs `text` if it is NAME of a bare step or NAME=ARGUMENT of one that takes an argument;
-// false for anything else.
-bool RunStep(const std::string& text)
-{
-    for (const Step& step : Steps)
-    {
-        const std::string name(step.name);
-        if (!step.argument && text == name)
-            return step.run(std::string());
-        if (step.argument && text.compare(0, name.size() + 1, name + "=") == 0)
-            return step.run(text.substr(name.size() + 1));
-    }
-    return false;
-}
-
 const std::vector<std::string> DefaultSteps = { "init", "frames=3", "uninit", "unload" };
 
 void PrintUsage(std::FILE* stream, const char* program)
@@ -453,21 +396,6 @@ void PrintUsage(std::FILE* stream, const char* program)
     std::fprintf(stream, "usage: %s MODULE [STEP...]\n", program);
 }
 
-void PrintHelp(const char* program)
-{
-    PrintUsage(stdout, program);
-    std::printf("Loads MODULE and runs the steps in order, printing one line per step or per finding.\n");
-    std::printf("Without steps:");
-    for (const std::string& step : DefaultSteps)
-        std::printf(" %s", step.c_str());
-    std::printf("\n\nsteps:\n");
-    for (const Step& step : Steps)
-    {
-        const std::string syntax =
-            step.argument ? std::string(step.name) + "=" + step.argument : std::string(step.name);
-        std::printf("  %-14s %s\n", syntax.c_str(), step.description);
-    }
-}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -475,7 +403,7 @@ int main(int argc, char** argv)
     const std::vector<std::string> args = HostConsoleArguments(argc, argv);
     if (args.size() == 2 && args[1] == "--help")
     {
-        PrintHelp(argv[0]);
+        PrintHostHelp(argv[0], Steps, DefaultSteps);
         return 0;
     }
     if (args.size() < 2)
@@ -500,7 +428,7 @@ int main(int argc, char** argv)
     HostUseComparableStyle();
     for (const std::string& step : steps)
     {
-        if (!RunStep(step))
+        if (!RunHostStep(Steps, step))
         {
             std::fprintf(stderr, "unknown step %s\n", step.c_str());
             if (ModuleInitialised)
