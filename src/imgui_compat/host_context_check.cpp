@@ -11,7 +11,7 @@
 // shared draw data, the font atlas and the frame's draw lists tell apart.
 #include "imgui_compat/host_context_check.h"
 
-#include "imgui_compat/imgui_version.h"
+#include "imgui_compat/imgui_features.h"
 #include "platform/platform.h"
 
 #include <imgui.h>
@@ -131,32 +131,10 @@ private:
     const char* mismatch_ = nullptr;
 };
 
-// Members that only some releases have are found by name, so that every release that has one
-// gets it checked; the `long` overloads are the releases without it.
-
-// IO.Ctx arrived between 1.87 and 1.89.9.
-template <typename Io>
-auto CheckIoContext(Probe& probe, const Io& io, const void* context, int) -> decltype(io.Ctx, void())
-{
-    probe.Check("IO.Ctx", io.Ctx == context);
-}
-template <typename Io>
-void CheckIoContext(Probe&, const Io&, const void*, long)
-{
-}
+// Members that only some releases have are read where imgui_features.h says the release has them.
 
 // The frame-rate ring: its entries are frame times, the accumulator their sum, the index within
-// the ring and (from 1.8x) the count of entries filled.
-template <typename Context>
-auto CheckFramerateCount(Probe& probe, const Context& g, int size, int) -> decltype(g.FramerateSecPerFrameCount, void())
-{
-    probe.Check("FramerateSecPerFrameCount", g.FramerateSecPerFrameCount >= 0 && g.FramerateSecPerFrameCount <= size);
-}
-template <typename Context>
-void CheckFramerateCount(Probe&, const Context&, int, long)
-{
-}
-
+// the ring and (from 1.83) the count of entries filled.
 void CheckFramerateRing(Probe& probe, const ImGuiContext& g)
 {
     const int size = static_cast<int>(sizeof(g.FramerateSecPerFrame) / sizeof(g.FramerateSecPerFrame[0]));
@@ -170,7 +148,9 @@ void CheckFramerateRing(Probe& probe, const ImGuiContext& g)
     }
     probe.Check("FramerateSecPerFrame", times);
     probe.Check("FramerateSecPerFrameIdx", g.FramerateSecPerFrameIdx >= 0 && g.FramerateSecPerFrameIdx < size);
-    CheckFramerateCount(probe, g, size, 0);
+#if QUMO_IMGUI_HAS_FRAMERATE_COUNT
+    probe.Check("FramerateSecPerFrameCount", g.FramerateSecPerFrameCount >= 0 && g.FramerateSecPerFrameCount <= size);
+#endif
     // The accumulator adds each new entry and takes away the one it replaces, in floats.
     const float accum = g.FramerateSecPerFrameAccum;
     probe.Check("FramerateSecPerFrameAccum",
@@ -190,30 +170,27 @@ bool IsRequest(int value, int frame_count)
 {
     return frame_count == 0 ? value == -1 : IsRequest(value);
 }
-template <typename Context>
-auto CheckNextFrameRequests(Probe& probe, const Context& g, int) -> decltype(g.WantCaptureMouseNextFrame, void())
+void CheckNextFrameRequests(Probe& probe, const ImGuiContext& g)
 {
+#if QUMO_IMGUI_HAS_WANT_CAPTURE_NEXT_FRAME
     probe.Check("WantCaptureMouseNextFrame", IsRequest(g.WantCaptureMouseNextFrame, g.FrameCount));
     probe.Check("WantCaptureKeyboardNextFrame", IsRequest(g.WantCaptureKeyboardNextFrame, g.FrameCount));
     probe.Check("WantTextInputNextFrame", IsRequest(g.WantTextInputNextFrame, g.FrameCount));
-}
-template <typename Context>
-auto CheckNextFrameRequests(Probe& probe, const Context& g, long) -> decltype(g.CaptureMouseNextFrame, void())
-{
+#else
     probe.Check("CaptureMouseNextFrame", IsRequest(g.CaptureMouseNextFrame, g.FrameCount));
     probe.Check("CaptureKeyboardNextFrame", IsRequest(g.CaptureKeyboardNextFrame, g.FrameCount));
+#endif
 }
 
-// TempBuffer is a vector from 1.80 (a fixed array before, which has nothing to check).
-template <typename T>
-bool TempBufferFits(const ImVector<T>& buffer)
+// TempBuffer is a vector from 1.88 (a fixed array before, which has nothing to check).
+void CheckTempBuffer(Probe& probe, const ImGuiContext& g)
 {
-    return VectorHeaderFits(buffer);
-}
-template <typename Array>
-bool TempBufferFits(const Array&)
-{
-    return true;
+#if QUMO_IMGUI_HAS_TEMP_BUFFER_VECTOR
+    probe.Check("TempBuffer", VectorHeaderFits(g.TempBuffer));
+#else
+    (void)probe;
+    (void)g;
+#endif
 }
 
 // Constants the context keeps past its input text state, which a 32-bit ImWchar grows: a context
@@ -225,33 +202,26 @@ void CheckLaterConstants(Probe& probe, const ImGuiContext& g)
 }
 
 // Whether the settings were loaded (from 1.60): a bool, 0 or 1. 1.79 put the decimal point
-// (below) where 1.78 keeps it.
-template <typename Context>
-auto CheckSettingsFlags(Probe& probe, const Context& g, int) -> decltype(g.SettingsLoaded, void())
+// (below) where 1.78 keeps it. 1.79 to 1.89.8 keep the locale's decimal point in the context, '.'
+// until the host sets its own: a visible character, never the 0 or 1 of a bool that another
+// release keeps there.
+void CheckSettingsFlags(Probe& probe, const ImGuiContext& g)
 {
+#if QUMO_IMGUI_HAS_SETTINGS_LOADED
     probe.Flag("SettingsLoaded", g.SettingsLoaded);
-}
-template <typename Context>
-void CheckSettingsFlags(Probe&, const Context&, long)
-{
-}
-
-// 1.79 to 1.89.8 keep the locale's decimal point in the context, '.' until the host sets its own:
-// a visible character, never the 0 or 1 of a bool that another release keeps there.
-template <typename Context>
-auto CheckDecimalPoint(Probe& probe, const Context& g, int) -> decltype(g.PlatformLocaleDecimalPoint, void())
-{
+#endif
+#if QUMO_IMGUI_HAS_LOCALE_DECIMAL_POINT
     probe.Check("PlatformLocaleDecimalPoint", static_cast<unsigned char>(g.PlatformLocaleDecimalPoint) >= 0x20);
-}
-template <typename Context>
-void CheckDecimalPoint(Probe&, const Context&, long)
-{
+#endif
+    (void)probe;
+    (void)g;
 }
 
-// The context registers its settings handlers when it is initialised, the windows' first ("Window").
-template <typename Context>
-auto CheckSettingsHandlers(Probe& probe, const Context& g, int) -> decltype(g.SettingsHandlers, void())
+// The context registers its settings handlers when it is initialised, the windows' first ("Window"),
+// from 1.53.
+void CheckSettingsHandlers(Probe& probe, const ImGuiContext& g)
 {
+#if QUMO_IMGUI_HAS_SETTINGS_HANDLERS
     // Before 1.60 the first NewFrame registers them (Initialized tells), from 1.60 the context's creation.
     unsigned char initialized = 0;
     std::memcpy(&initialized, &g.Initialized, 1);
@@ -267,10 +237,10 @@ auto CheckSettingsHandlers(Probe& probe, const Context& g, int) -> decltype(g.Se
     probe.Check("SettingsHandlers[0].TypeName", handler.Read(g.SettingsHandlers.Data) && handler->TypeName &&
                                                     PlatformReadMemory(handler->TypeName, name, sizeof(name)) &&
                                                     std::memcmp(name, "Window", sizeof(name)) == 0);
-}
-template <typename Context>
-void CheckSettingsHandlers(Probe&, const Context&, long)
-{
+#else
+    (void)probe;
+    (void)g;
+#endif
 }
 
 // The unit-circle table of the draw lists' shared data (1.60's CircleVtx12, ArcFastVtx from 1.74),
@@ -289,155 +259,126 @@ bool SameTable(const Table& host, const Table& own)
             return false;
     return true;
 }
-template <typename Shared>
-auto CheckCircleTable(Probe& probe, const Shared& host, const Shared& own, int) -> decltype(host.ArcFastVtx, void())
-{
-    probe.Check("DrawListSharedData.ArcFastVtx", SameTable(host.ArcFastVtx, own.ArcFastVtx));
-}
-template <typename Shared>
-auto CheckCircleTable(Probe& probe, const Shared& host, const Shared& own, long) -> decltype(host.CircleVtx12, void())
-{
-    probe.Check("DrawListSharedData.CircleVtx12", SameTable(host.CircleVtx12, own.CircleVtx12));
-}
 
 // From 1.92 the shared data names its context, and (once a frame began) its atlas, which is
 // checked with the atlas.
-template <typename Shared>
-auto CheckSharedLinks(Probe& probe, const Shared& shared, const void* context, int) -> decltype(shared.Context, void())
+void CheckSharedAtlas(Probe& probe, const ImGuiContext& g)
 {
-    probe.Check("DrawListSharedData.Context", shared.Context == context);
-}
-template <typename Shared>
-void CheckSharedLinks(Probe&, const Shared&, const void*, long)
-{
-}
-template <typename Context>
-auto CheckSharedAtlas(Probe& probe, const Context& g, int) -> decltype(g.DrawListSharedData.FontAtlas, void())
-{
+#if QUMO_IMGUI_HAS_DYNAMIC_FONTS
     const auto* atlas = g.DrawListSharedData.FontAtlas;
     probe.Check("DrawListSharedData.FontAtlas", atlas == nullptr || atlas == g.IO.Fonts);
-}
-template <typename Context>
-void CheckSharedAtlas(Probe&, const Context&, long)
-{
-}
-
-// The draw lists' shared data arrived in 1.53's successor 1.60 (1.49 to 1.53 have none).
-template <typename Context>
-auto CheckSharedData(Probe& probe, const Context& g, const HostCopy<ImGuiContext>& copy, int)
-    -> decltype(g.DrawListSharedData, void())
-{
-    using Shared = std::remove_cv_t<std::remove_reference_t<decltype(g.DrawListSharedData)>>;
-    static const Shared own;  // this build's table, computed once by this build's constructor
-    CheckCircleTable(probe, g.DrawListSharedData, own, 0);
-    CheckSharedLinks(probe, g.DrawListSharedData, copy.HostAddressOf(g), 0);
-}
-template <typename Context>
-void CheckSharedData(Probe&, const Context&, const HostCopy<ImGuiContext>&, long)
-{
+#else
+    (void)probe;
+    (void)g;
+#endif
 }
 
-// The atlas's font configurations: ConfigData through 1.91, Sources from 1.92.
-template <typename Atlas>
-auto FontConfigs(const Atlas& atlas, int) -> decltype((atlas.Sources))
+// The draw lists' shared data arrived in 1.53 (1.49 to 1.52 have none).
+void CheckSharedData(Probe& probe, const ImGuiContext& g, const HostCopy<ImGuiContext>& copy)
 {
+#if QUMO_IMGUI_HAS_DRAW_LIST_SHARED_DATA
+    static const ImDrawListSharedData own;  // this build's table, computed once by this build's constructor
+    const ImDrawListSharedData& host = g.DrawListSharedData;
+#if QUMO_IMGUI_HAS_ARC_FAST_VTX
+    probe.Check("DrawListSharedData.ArcFastVtx", SameTable(host.ArcFastVtx, own.ArcFastVtx));
+#else
+    probe.Check("DrawListSharedData.CircleVtx12", SameTable(host.CircleVtx12, own.CircleVtx12));
+#endif
+#if QUMO_IMGUI_HAS_DYNAMIC_FONTS
+    probe.Check("DrawListSharedData.Context", host.Context == copy.HostAddressOf(g));
+#endif
+#endif
+    (void)probe;
+    (void)g;
+    (void)copy;
+}
+
+// The atlas's font configurations: ConfigData through 1.91.8, Sources from 1.91.9.
+const ImVector<ImFontConfig>& FontConfigs(const ImFontAtlas& atlas)
+{
+#if QUMO_IMGUI_HAS_ATLAS_SOURCES
     return atlas.Sources;
-}
-template <typename Atlas>
-auto FontConfigs(const Atlas& atlas, long) -> decltype((atlas.ConfigData))
-{
+#else
     return atlas.ConfigData;
+#endif
 }
 
-// The atlas a font belongs to: ContainerAtlas through 1.91, OwnerAtlas from 1.92.
-template <typename Font>
-auto FontAtlasOf(const Font& font, int) -> decltype(font.OwnerAtlas)
+// The atlas a font belongs to: ContainerAtlas through 1.92.4, OwnerAtlas from 1.92.5.
+const ImFontAtlas* FontAtlasOf(const ImFont& font)
 {
+#if QUMO_IMGUI_HAS_FONT_OWNER_ATLAS
     return font.OwnerAtlas;
-}
-template <typename Font>
-auto FontAtlasOf(const Font& font, long) -> decltype(font.ContainerAtlas)
-{
+#else
     return font.ContainerAtlas;
+#endif
 }
 
 // The texture size the atlas was built with (0 before its first build); from 1.92 the texture
 // lives elsewhere and the atlas keeps the sizes it may grow to, powers of two.
-template <typename Atlas>
-auto CheckTextureSize(Probe& probe, const Atlas& atlas, int) -> decltype(atlas.TexWidth, void())
+void CheckTextureSize(Probe& probe, const ImFontAtlas& atlas)
 {
-    probe.Check("Fonts.TexWidth", atlas.TexWidth >= 0 && atlas.TexWidth <= LargestTexture);
-    probe.Check("Fonts.TexHeight", atlas.TexHeight >= 0 && atlas.TexHeight <= LargestTexture);
-}
-template <typename Atlas>
-auto CheckTextureSize(Probe& probe, const Atlas& atlas, long) -> decltype(atlas.TexMaxWidth, void())
-{
+#if QUMO_IMGUI_HAS_DYNAMIC_FONTS
     auto power_of_two = [](int value) { return value > 0 && value <= LargestTexture && (value & (value - 1)) == 0; };
     probe.Check("Fonts.TexMinWidth", power_of_two(atlas.TexMinWidth) && power_of_two(atlas.TexMinHeight));
     probe.Check("Fonts.TexMaxWidth", power_of_two(atlas.TexMaxWidth) && power_of_two(atlas.TexMaxHeight));
+#else
+    probe.Check("Fonts.TexWidth", atlas.TexWidth >= 0 && atlas.TexWidth <= LargestTexture);
+    probe.Check("Fonts.TexHeight", atlas.TexHeight >= 0 && atlas.TexHeight <= LargestTexture);
+#endif
 }
 
 // The white pixel's texture coordinates, (0, 0) before the first build and within the texture
 // after it (a pixel of a texture of at most 65536 texels a side lies above 1e-7); from 1.51 the
 // padding between glyphs, 1 unless the host chose another few pixels.
-template <typename Atlas>
-void CheckWhitePixel(Probe& probe, const Atlas& atlas)
+void CheckWhitePixel(Probe& probe, const ImFontAtlas& atlas)
 {
     auto coordinate = [](float value) { return value == 0.0f || (value >= 1e-7f && value <= 1.0f); };
     probe.Check("Fonts.TexUvWhitePixel", coordinate(atlas.TexUvWhitePixel.x) && coordinate(atlas.TexUvWhitePixel.y));
-}
-template <typename Atlas>
-auto CheckGlyphPadding(Probe& probe, const Atlas& atlas, int) -> decltype(atlas.TexGlyphPadding, void())
-{
+#if QUMO_IMGUI_HAS_ATLAS_GLYPH_PADDING
     probe.Check("Fonts.TexGlyphPadding", atlas.TexGlyphPadding >= 0 && atlas.TexGlyphPadding <= 64);
-}
-template <typename Atlas>
-void CheckGlyphPadding(Probe&, const Atlas&, long)
-{
+#endif
 }
 
 // From 1.92 the atlas lists the shared data of every context that uses it, this one's among them.
-template <typename Atlas>
-auto CheckAtlasUsers(Probe& probe, const Atlas& atlas, const void* shared, int)
-    -> decltype(atlas.DrawListSharedDatas, void())
+void CheckAtlasUsers(Probe& probe, const ImFontAtlas& atlas, const void* shared)
 {
+#if QUMO_IMGUI_HAS_DYNAMIC_FONTS
     if (!probe.Check("Fonts.DrawListSharedDatas", VectorHeaderFits(atlas.DrawListSharedDatas)))
         return;
     bool listed = false;
     for (int i = 0; i < atlas.DrawListSharedDatas.Size && !listed; ++i)
     {
-        std::remove_cv_t<std::remove_reference_t<decltype(atlas.DrawListSharedDatas.Data[0])>> user = nullptr;
+        ImDrawListSharedData* user = nullptr;
         listed = ReadElement(atlas.DrawListSharedDatas, i, &user) && user == shared;
     }
     probe.Check("Fonts.DrawListSharedDatas", listed);
+#else
+    (void)probe;
+    (void)atlas;
+    (void)shared;
+#endif
 }
-template <typename Atlas>
-void CheckAtlasUsers(Probe&, const Atlas&, const void*, long)
+
+// The host's address of the context's draw list shared data, or null where the release has none.
+const void* SharedDataAddress(const HostCopy<ImGuiContext>& copy)
 {
-}
-template <typename Context>
-auto SharedDataAddress(const Context& g, const HostCopy<ImGuiContext>& copy, int)
-    -> decltype(g.DrawListSharedData, (const void*)nullptr)
-{
-    return copy.HostAddressOf(g.DrawListSharedData);
-}
-template <typename Context>
-const void* SharedDataAddress(const Context&, const HostCopy<ImGuiContext>&, long)
-{
+#if QUMO_IMGUI_HAS_DRAW_LIST_SHARED_DATA
+    return copy.HostAddressOf(copy->DrawListSharedData);
+#else
+    (void)copy;
     return nullptr;
+#endif
 }
 
 // A font's own scale, about 1: Scale through 1.91, which 1.92 keeps for old code unless the
 // obsolete functions are left out; there the size it was added with, LegacySize.
-template <typename Font>
-auto CheckFontScale(Probe& probe, const Font& font, int) -> decltype(font.Scale, bool())
+bool CheckFontScale(Probe& probe, const ImFont& font)
 {
+#if QUMO_IMGUI_HAS_FONT_SCALE
     return probe.Check("Fonts.Fonts[i].Scale", InRange(font.Scale, 1e-4f, 100.0f));
-}
-template <typename Font>
-auto CheckFontScale(Probe& probe, const Font& font, long) -> decltype(font.LegacySize, bool())
-{
+#else
     return probe.Check("Fonts.Fonts[i].LegacySize", InRange(font.LegacySize, 0.0f, 1e4f));
+#endif
 }
 
 // A font configuration as the atlas keeps it: font data of some size that can be read at both
@@ -451,27 +392,19 @@ bool ByteIsBool(const bool& field)
     std::memcpy(&byte, &field, 1);
     return byte <= 1;
 }
-// The rasteriser's brightness multiplier (1 by default) and, from 1.89.x, its density (the DPI
-// scale, 1 by default): both a scale near 1, never 0.
-template <typename Config>
-auto RasterizerDensityFits(const Config& config, int) -> decltype(config.RasterizerDensity, bool())
+// The rasteriser's brightness multiplier (1 by default, from 1.52) and, from 1.90, its density
+// (the DPI scale, 1 by default): both a scale near 1, never 0.
+bool RasterizerScalesFit(const ImFontConfig& config)
 {
-    return InRange(config.RasterizerDensity, 1e-2f, 100.0f);
-}
-template <typename Config>
-bool RasterizerDensityFits(const Config&, long)
-{
-    return true;
-}
-template <typename Config>
-auto RasterizerMultiplyFits(const Config& config, int) -> decltype(config.RasterizerMultiply, bool())
-{
-    return InRange(config.RasterizerMultiply, 1e-2f, 100.0f);
-}
-template <typename Config>
-bool RasterizerMultiplyFits(const Config&, long)
-{
-    return true;
+    bool fit = true;
+#if QUMO_IMGUI_HAS_RASTERIZER_MULTIPLY
+    fit = fit && InRange(config.RasterizerMultiply, 1e-2f, 100.0f);
+#endif
+#if QUMO_IMGUI_HAS_RASTERIZER_DENSITY
+    fit = fit && InRange(config.RasterizerDensity, 1e-2f, 100.0f);
+#endif
+    (void)config;
+    return fit;
 }
 
 bool FontConfigFits(const ImFontConfig& config)
@@ -483,9 +416,8 @@ bool FontConfigFits(const ImFontConfig& config)
     const long long face = config.FontNo;
     const int oversample_h = config.OversampleH, oversample_v = config.OversampleV;
     return data_fits && face >= 0 && face < 256 && InRange(config.SizePixels, 0.0f, 1e4f) && oversample_h >= 0 &&
-           oversample_h <= 16 && oversample_v >= 0 && oversample_v <= 16 && RasterizerMultiplyFits(config, 0) &&
-           RasterizerDensityFits(config, 0) && ByteIsBool(config.FontDataOwnedByAtlas) &&
-           ByteIsBool(config.MergeMode) && ByteIsBool(config.PixelSnapH);
+           oversample_h <= 16 && oversample_v >= 0 && oversample_v <= 16 && RasterizerScalesFit(config) &&
+           ByteIsBool(config.FontDataOwnedByAtlas) && ByteIsBool(config.MergeMode) && ByteIsBool(config.PixelSnapH);
 }
 
 void CheckFontAtlas(Probe& probe, const ImGuiContext& g, const HostCopy<ImGuiContext>& copy)
@@ -493,15 +425,14 @@ void CheckFontAtlas(Probe& probe, const ImGuiContext& g, const HostCopy<ImGuiCon
     HostCopy<ImFontAtlas> atlas;
     if (!probe.Check("IO.Fonts", atlas.Read(g.IO.Fonts)))
         return;
-    const auto& configs = FontConfigs(*atlas, 0);
+    const ImVector<ImFontConfig>& configs = FontConfigs(*atlas);
     if (!probe.Check("Fonts.Fonts", VectorHeaderFits(atlas->Fonts)) ||
         !probe.Check("Fonts.ConfigData", VectorHeaderFits(configs)))
         return;
-    CheckSharedAtlas(probe, g, 0);
-    CheckTextureSize(probe, *atlas, 0);
+    CheckSharedAtlas(probe, g);
+    CheckTextureSize(probe, *atlas);
     CheckWhitePixel(probe, *atlas);
-    CheckGlyphPadding(probe, *atlas, 0);
-    CheckAtlasUsers(probe, *atlas, SharedDataAddress(g, copy, 0), 0);
+    CheckAtlasUsers(probe, *atlas, SharedDataAddress(copy));
     if (probe.Failed())
         return;
 
@@ -518,8 +449,8 @@ void CheckFontAtlas(Probe& probe, const ImGuiContext& g, const HostCopy<ImGuiCon
         HostCopy<ImFont> font;
         if (!probe.Check("Fonts.Fonts[i]", font.Read(address)) ||
             !probe.Check("Fonts.Fonts[i].ContainerAtlas",
-                         FontAtlasOf(*font, 0) == nullptr || FontAtlasOf(*font, 0) == g.IO.Fonts) ||
-            !CheckFontScale(probe, *font, 0))
+                         FontAtlasOf(*font) == nullptr || FontAtlasOf(*font) == g.IO.Fonts) ||
+            !CheckFontScale(probe, *font))
             return;
     }
     // The first and the last configuration target one of the fonts (the first the first font):
@@ -552,14 +483,18 @@ void CheckIoAndStyle(Probe& probe, const ImGuiContext& g, const void* context)
     probe.Number("IO.KeyRepeatDelay", io.KeyRepeatDelay, 0.0f, 3600.0f);
     probe.Number("IO.KeyRepeatRate", io.KeyRepeatRate, 0.0f, 3600.0f);
     probe.Check("IO.Fonts", io.Fonts != nullptr);
-#if QUMO_IMGUI_VERSION_NUM < 19200
+#if !QUMO_IMGUI_HAS_DYNAMIC_FONTS
     probe.Number("IO.FontGlobalScale", io.FontGlobalScale, 1e-4f, 100.0f);
 #endif
     probe.Pair("IO.DisplayFramebufferScale", io.DisplayFramebufferScale, 0.0f, 100.0f);
-    CheckIoContext(probe, io, context, 0);
+#if QUMO_IMGUI_HAS_IO_CONTEXT
+    probe.Check("IO.Ctx", io.Ctx == context);  // from 1.89.4
+#else
+    (void)context;
+#endif
 
     const ImGuiStyle& style = g.Style;
-#if QUMO_IMGUI_VERSION_NUM >= 19200
+#if QUMO_IMGUI_HAS_DYNAMIC_FONTS
     probe.Number("Style.FontScaleMain", style.FontScaleMain, 1e-4f, 100.0f);
     probe.Number("Style.FontScaleDpi", style.FontScaleDpi, 1e-4f, 100.0f);
 #endif
@@ -567,11 +502,11 @@ void CheckIoAndStyle(Probe& probe, const ImGuiContext& g, const void* context)
     probe.Pair("Style.WindowPadding", style.WindowPadding, 0.0f, 1e4f);
     probe.Number("Style.WindowRounding", style.WindowRounding, 0.0f, 1e4f);
     probe.Pair("Style.WindowMinSize", style.WindowMinSize, 1.0f, 1e5f);
-#if QUMO_IMGUI_VERSION_NUM < 15000
+#if QUMO_IMGUI_HAS_VEC2_ALIGN
+    probe.Pair("Style.WindowTitleAlign", style.WindowTitleAlign, 0.0f, 1.0f);
+#else
     // 1.49's title alignment is a set of ImGuiAlign_ flags (five bits).
     probe.Check("Style.WindowTitleAlign", style.WindowTitleAlign >= 0 && style.WindowTitleAlign < 32);
-#else
-    probe.Pair("Style.WindowTitleAlign", style.WindowTitleAlign, 0.0f, 1.0f);
 #endif
     probe.Pair("Style.FramePadding", style.FramePadding, 0.0f, 1e4f);
     probe.Number("Style.FrameRounding", style.FrameRounding, 0.0f, 1e4f);
@@ -581,16 +516,16 @@ void CheckIoAndStyle(Probe& probe, const ImGuiContext& g, const void* context)
     probe.Number("Style.ScrollbarRounding", style.ScrollbarRounding, 0.0f, 1e4f);
     probe.Number("Style.GrabMinSize", style.GrabMinSize, 0.0f, 1e4f);
     probe.Number("Style.GrabRounding", style.GrabRounding, 0.0f, 1e4f);
-#if QUMO_IMGUI_VERSION_NUM >= 15000  // the button text alignment arrives in 1.50
+#if QUMO_IMGUI_HAS_BUTTON_TEXT_ALIGN
     probe.Pair("Style.ButtonTextAlign", style.ButtonTextAlign, 0.0f, 1.0f);
 #endif
     probe.Pair("Style.DisplayWindowPadding", style.DisplayWindowPadding, 0.0f, 1e4f);
     probe.Pair("Style.DisplaySafeAreaPadding", style.DisplaySafeAreaPadding, 0.0f, 1e4f);
     probe.Flag("Style.AntiAliasedLines", style.AntiAliasedLines);
-#if QUMO_IMGUI_VERSION_NUM < 15300
-    probe.Flag("Style.AntiAliasedShapes", style.AntiAliasedShapes);
-#else
+#if QUMO_IMGUI_HAS_DRAW_LIST_FLAGS
     probe.Flag("Style.AntiAliasedFill", style.AntiAliasedFill);
+#else
+    probe.Flag("Style.AntiAliasedShapes", style.AntiAliasedShapes);
 #endif
     probe.Number("Style.CurveTessellationTol", style.CurveTessellationTol, 1e-4f, 1e3f);
 }
@@ -600,27 +535,25 @@ void CheckContext(Probe& probe, const HostCopy<ImGuiContext>& copy)
     const ImGuiContext& g = *copy;
     CheckIoAndStyle(probe, g, copy.HostAddressOf(g));
     CheckLaterConstants(probe, g);
-    CheckSettingsFlags(probe, g, 0);
-    CheckDecimalPoint(probe, g, 0);
-    CheckSettingsHandlers(probe, g, 0);
+    CheckSettingsFlags(probe, g);
+    CheckSettingsHandlers(probe, g);
     CheckFramerateRing(probe, g);
-    CheckNextFrameRequests(probe, g, 0);
-    probe.Check("TempBuffer", TempBufferFits(g.TempBuffer));
-    CheckSharedData(probe, g, copy, 0);
+    CheckNextFrameRequests(probe, g);
+    CheckTempBuffer(probe, g);
+    CheckSharedData(probe, g, copy);
     if (!probe.Failed())
         CheckFontAtlas(probe, g, copy);
 }
 
 // A draw list's shared data must be the context's, where the release has one.
-template <typename List>
-auto SharedDataOf(const List& list, int) -> decltype(list._Data, (const void*)nullptr)
+const void* SharedDataOf(const ImDrawList& list)
 {
+#if QUMO_IMGUI_HAS_DRAW_LIST_SHARED_DATA
     return list._Data;
-}
-template <typename List>
-const void* SharedDataOf(const List&, long)
-{
+#else
+    (void)list;
     return nullptr;
+#endif
 }
 
 // One window's draw list. Returns whether the host has written indices into it this frame.
@@ -632,7 +565,7 @@ bool CheckWindowDrawList(Probe& probe, const void* window_address, const void* s
         !probe.Check("Windows[i].DrawList", list.Read(window->DrawList)) ||
         !probe.Check("DrawList.IdxBuffer", VectorHeaderFits(list->IdxBuffer)) ||
         !probe.Check("DrawList.VtxBuffer", VectorHeaderFits(list->VtxBuffer)) ||
-        !probe.Check("DrawList._Data", shared == nullptr || SharedDataOf(*list, 0) == shared))
+        !probe.Check("DrawList._Data", shared == nullptr || SharedDataOf(*list) == shared))
         return false;
     if (list->IdxBuffer.Size == 0 || list->_IdxWritePtr == nullptr)
         return false;
@@ -685,7 +618,7 @@ const char* HostFrameMismatch(const ImGuiContext* context, bool* decided)
     bool written = false;
     for (ImGuiWindow* window : windows)
         if (!probe.Failed())
-            written = CheckWindowDrawList(probe, window, SharedDataAddress(g, copy, 0)) || written;
+            written = CheckWindowDrawList(probe, window, SharedDataAddress(copy)) || written;
     *decided = written || probe.Failed();
     return probe.Mismatch();
 }
