@@ -2,7 +2,7 @@
 // tells the player (one line). Runs on the host's thread inside ModInit and the first ModRender.
 #include "host/host_guard.h"
 
-#include "imgui_compat/host_context_check.h"
+#include "host/host_context_check.h"
 #include "imgui_compat/imgui_version.h"
 #include "platform/platform.h"
 #include "settings/refusal_log.h"

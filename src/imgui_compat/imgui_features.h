@@ -42,7 +42,7 @@
 // flag ImGuiWindowFlags_ShowBorders and the five-argument Begin.
 #define QUMO_IMGUI_HAS_BORDER_SIZES (QUMO_IMGUI_VERSION_NUM >= 15300)
 // The five-argument Begin: through 1.51, and in 1.52 only among the obsolete functions.
-#define QUMO_IMGUI_HAS_FIVE_ARGUMENT_BEGIN \
+#define QUMO_IMGUI_HAS_FIVE_ARGUMENT_BEGIN                                                                             \
     (!QUMO_IMGUI_HAS_BORDER_SIZES && !(QUMO_IMGUI_VERSION_NUM >= 15200 && QUMO_IMGUI_NO_OBSOLETE))
 // 1.53: the window's columns are a set, DC.ColumnsSet, kept in ColumnsStorage (DC.ColumnsCount and
 // DC.ColumnsData before).
@@ -76,7 +76,7 @@
 // 1.71: a column set's OffMinX and OffMaxX (MinX and MaxX before).
 #define QUMO_IMGUI_HAS_COLUMNS_OFF_RANGE (QUMO_IMGUI_VERSION_NUM >= 17100)
 // 1.75: Style.CircleSegmentMaxError, which 1.82 renames (below).
-#define QUMO_IMGUI_HAS_CIRCLE_SEGMENT_MAX_ERROR \
+#define QUMO_IMGUI_HAS_CIRCLE_SEGMENT_MAX_ERROR                                                                        \
     (QUMO_IMGUI_VERSION_NUM >= 17500 && !QUMO_IMGUI_HAS_CIRCLE_TESSELLATION_MAX_ERROR)
 // 1.76: the shared data's unit circle is ArcFastVtx (CircleVtx12 before).
 #define QUMO_IMGUI_HAS_ARC_FAST_VTX (QUMO_IMGUI_VERSION_NUM >= 17600)

@@ -3,8 +3,8 @@
 // does not fit: one line, and nothing else happens.
 #include "harness_compat/context_internals.h"
 #include "harness_compat/context_setup.h"
-#include "imgui_compat/host_context_check.h"
-#include "imgui_compat/imgui_version.h"
+#include "host/host_context_check.h"
+#include "imgui_compat/imgui_features.h"
 #include "support/headless_context.h"
 #include "support/host_process.h"
 
@@ -21,6 +21,13 @@
 #include <regex>
 #include <string>
 #include <vector>
+
+// The atlas's font sources as the release names them in a refusal.
+#if QUMO_IMGUI_HAS_ATLAS_SOURCES
+#define QUMO_TEST_FONT_SOURCES "Fonts.Sources"
+#else
+#define QUMO_TEST_FONT_SOURCES "Fonts.ConfigData"
+#endif
 
 namespace
 {
@@ -325,9 +332,9 @@ TEST_F(HostContextCheckTest, RefusesAContextWhoseEndFieldsCircleTableOrAtlasAreO
         { "Fonts.TexUvWhitePixel", [&] { atlas->TexUvWhitePixel.x = 1e-40f; return true; } },  // a small integer's bits
         { "Fonts.Fonts", [&] { atlas->Fonts.Capacity = atlas->Fonts.Size - 1; return true; } },
         { "Fonts.Fonts[i].", [&] { return BendFontScale(*font, 0); } },
-        { "Fonts.ConfigData[0].DstFont", [&] { source.DstFont = nullptr; return true; } },
-        { "Fonts.ConfigData[0]", [&] { source.FontDataSize = 0; return true; } },
-        { "Fonts.ConfigData[0]", [&] { source.FontData = reinterpret_cast<void*>(std::uintptr_t{ 0x1000 }); return true; } },
+        { QUMO_TEST_FONT_SOURCES "[0].DstFont", [&] { source.DstFont = nullptr; return true; } },
+        { QUMO_TEST_FONT_SOURCES "[0]", [&] { source.FontDataSize = 0; return true; } },
+        { QUMO_TEST_FONT_SOURCES "[0]", [&] { source.FontData = reinterpret_cast<void*>(std::uintptr_t{ 0x1000 }); return true; } },
     };
     for (const Case& c : cases)
     {
