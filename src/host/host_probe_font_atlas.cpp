@@ -169,8 +169,7 @@ void CheckFontAtlas(Probe& probe, const ImGuiContext& g, const HostCopy<ImGuiCon
     {
         HostCopy<ImFont> font;
         if (!probe.Check("Fonts.Fonts[i]", font.Read(address)) ||
-            !probe.Check(QUMO_FONT_ATLAS_FIELD,
-                         FontAtlasOf(*font) == nullptr || FontAtlasOf(*font) == g.IO.Fonts) ||
+            !probe.Check(QUMO_FONT_ATLAS_FIELD, FontAtlasOf(*font) == nullptr || FontAtlasOf(*font) == g.IO.Fonts) ||
             !CheckFontScale(probe, *font))
             return;
     }
