@@ -21,8 +21,7 @@ void Refuse(const char* mismatch)
                   "QUMO %s is built for Dear ImGui %s, and the host's Dear ImGui context does not match it (%s): "
                   "QUMO stays inactive",
                   QUMO_VERSION, ImGuiBuildDescription(), mismatch);
-    std::fprintf(stderr, "%s\n", line);
-    PlatformDebuggerLine(line);
+    PlatformErrorLine(line);
     ReplaceRefusalLog(line);
 }
 }  // namespace

@@ -167,7 +167,7 @@ void AddFontFileToAtlas(ImFontAtlas* atlas, const std::string& narrow_name, floa
 #endif
 }
 
-bool FontRecordsCanWaitForAFrame(ImFontAtlas* atlas)
+bool FontsCanWaitForTheFirstFrame(ImFontAtlas* atlas)
 {
 #if QUMO_IMGUI_HAS_DYNAMIC_FONTS
     // Only a renderer that takes new textures lets the atlas take fonts once frames run.

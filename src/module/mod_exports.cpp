@@ -44,11 +44,11 @@ namespace
 // loader after the unload.
 enum class Lifecycle
 {
-    Refused,                 // nothing of the module is in the host (also before ModInit)
-    RefusedWithFonts,        // refused at the first frame, after the fonts went in at ModInit
-    FirstFrameWithFonts,     // accepted at ModInit with the fonts in; no frame has passed yet
-    FirstFrameFontsWaiting,  // the same, the fonts waiting for the first frame to pass
-    Running,                 // a frame passed: the fonts are in, the worker runs, the module draws
+    Refused,                    // nothing of the module is in the host (also before ModInit)
+    RefusedWithFonts,           // refused at the first frame, after the fonts went in at ModInit
+    WaitingForTheFirstFrame,    // accepted at ModInit with the fonts in; no frame has passed yet
+    FontsWaitForTheFirstFrame,  // the same, the fonts waiting for the first frame to pass
+    Running,                    // a frame passed: the fonts are in, the worker runs, the module draws
 };
 Lifecycle Stage = Lifecycle::Refused;
 
@@ -67,7 +67,7 @@ void AddFonts(void (*add)(const std::wstring&, const std::wstring&))
 // The first frame that passes the check: the waiting fonts go in and the worker starts.
 void StartRunning()
 {
-    if (Stage == Lifecycle::FirstFrameFontsWaiting)
+    if (Stage == Lifecycle::FontsWaitForTheFirstFrame)
         AddFonts(AddOverlayFontsInFrame);
     Stage = Lifecycle::Running;
     try
@@ -103,10 +103,10 @@ QUMO_EXPORT int ModInit(ImGuiContext* context)
         return 0;
     UseHostHeap();
     if (OverlayFontsWaitForTheFirstFrame())
-        Stage = Lifecycle::FirstFrameFontsWaiting;
+        Stage = Lifecycle::FontsWaitForTheFirstFrame;
     else
     {
-        Stage = Lifecycle::FirstFrameWithFonts;
+        Stage = Lifecycle::WaitingForTheFirstFrame;
         AddFonts(AddOverlayFonts);
     }
     try
@@ -130,14 +130,14 @@ QUMO_EXPORT int ModRender(ImGuiContext* context)
     {
     case Lifecycle::Refused:
     case Lifecycle::RefusedWithFonts: return 0;
-    case Lifecycle::FirstFrameWithFonts:
-    case Lifecycle::FirstFrameFontsWaiting:
+    case Lifecycle::WaitingForTheFirstFrame:
+    case Lifecycle::FontsWaitForTheFirstFrame:
         // Before anything is drawn, until it has decided: a host frame with the fonts built and the
         // host's first draw lists written shows what ModInit could not see.
         switch (CheckHostFrame(context))
         {
         case FrameCheck::Refused:
-            if (Stage == Lifecycle::FirstFrameWithFonts)
+            if (Stage == Lifecycle::WaitingForTheFirstFrame)
                 Stage = Lifecycle::RefusedWithFonts;
             else
                 Stage = Lifecycle::Refused;
@@ -170,8 +170,8 @@ QUMO_EXPORT int ModUnInit(ImGuiContext* context)
         ReleaseOverlayFonts();
         Stage = Lifecycle::Refused;
         return 0;
-    case Lifecycle::FirstFrameWithFonts:
-    case Lifecycle::FirstFrameFontsWaiting:
+    case Lifecycle::WaitingForTheFirstFrame:
+    case Lifecycle::FontsWaitForTheFirstFrame:
     case Lifecycle::Running: break;
     }
     UseHostHeap();
