@@ -107,11 +107,6 @@ bool CheckFontScale(Probe& probe, const ImFont& font)
 #endif
 }
 
-// A font configuration as the atlas keeps it: font data of some size that can be read at both
-// ends, a face index of a font file, a size in pixels, its oversampling and rasteriser scales and
-// its bools. A record of another release
-// (a wider face index moved behind the ellipsis character in 1.92.1, ImWchar members of another
-// size) shows other fields here.
 // The rasteriser's brightness multiplier (1 by default, from 1.52) and, from 1.90, its density
 // (the DPI scale, 1 by default): both a scale near 1, never 0.
 bool RasterizerScalesFit(const ImFontConfig& config)
@@ -127,6 +122,10 @@ bool RasterizerScalesFit(const ImFontConfig& config)
     return fit;
 }
 
+// A font configuration as the atlas keeps it: font data of some size that can be read at both
+// ends, a face index of a font file, a size in pixels, its oversampling and rasteriser scales and
+// its bools. A record of another release (a wider face index moved behind the ellipsis character
+// in 1.92.1, ImWchar members of another size) shows other fields here.
 bool FontConfigFits(const ImFontConfig& config)
 {
     const auto* data = static_cast<const unsigned char*>(config.FontData);

@@ -7,7 +7,7 @@
 
 namespace
 {
-// The unit-circle table of the draw lists' shared data (1.60's CircleVtx12, ArcFastVtx from 1.74),
+// The unit-circle table of the draw lists' shared data (CircleVtx12 from 1.53, ArcFastVtx from 1.76),
 // against the one this build computes the same way. Its size changed between releases, so a
 // context of another release shows other points, or other fields, where this build has them. A
 // host compiled by another compiler may round a sine differently in its last bit, so the points

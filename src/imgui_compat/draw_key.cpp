@@ -5,8 +5,6 @@
 
 #include <cstring>
 
-namespace
-{
 void AppendFloat(std::vector<uint32_t>& key, float value)
 {
     uint32_t bits;
@@ -14,6 +12,8 @@ void AppendFloat(std::vector<uint32_t>& key, float value)
     key.push_back(bits);
 }
 
+namespace
+{
 void AppendPointer(std::vector<uint32_t>& key, const void* pointer)
 {
     const uint64_t bits = reinterpret_cast<uintptr_t>(pointer);
