@@ -6,13 +6,14 @@
 # average over 240 frames with a new table every 60), the Tables reference and the same-picture floor,
 # with the ratios the row cache is judged by; the same frames cold, with the caches of callgrind's
 # simulated machine evicted before each, as a cost of instructions and misses; and the steady frame
-# of one table of 24, 240 and 2,400 rows. QUMO_BENCH_JOBS sets the parallel jobs (default 6).
+# of one table of 24, 240 and 2,400 rows. QUMO_BENCH_JOBS sets the parallel jobs (default: QUMO_JOBS, or 6).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 versions=("$@")
 [ ${#versions[@]} -gt 0 ] || versions=(default 1.92.9b)
-jobs=${QUMO_BENCH_JOBS:-6}
+source scripts/lib/jobs.sh
+jobs=$(qumo_jobs "${QUMO_BENCH_JOBS:-}" 6)
 
 for version in "${versions[@]}"; do
   if [ "$version" = default ]; then

@@ -5,13 +5,14 @@
 # builds against Debian's Dear ImGui source into build/windows; with one (for example 1.52 or
 # 1.92.9b) against that release of ../shared/imgui, into build/windows-imgui-VERSION. jsoncpp is
 # Debian's source either way. QUMO_JOBS sets the build's parallel jobs (default: all cores),
-# QUMO_TEST_JOBS the tests' (default: 6).
+# QUMO_TEST_JOBS the tests' (default: QUMO_JOBS, or 6).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/apt-get-waiting.sh
+source scripts/lib/apt-get-waiting.sh
+source scripts/lib/jobs.sh
 
 version=${1:-}
-jobs=${QUMO_JOBS:-$(nproc)}
+jobs=$(qumo_jobs)
 
 bash scripts/install-windows-deps.sh
 
@@ -61,4 +62,4 @@ trap '"$wineserver" --kill >/dev/null 2>&1 || true' EXIT
 # Wine's process exit, outside our code, or (seen once on 1.49) fails in Wine's start before the
 # program prints a line; such a test gets one more run (a real failure fails twice).
 # The `windows` test preset's settings, for whichever build tree this is.
-ctest --test-dir "$build_dir" --output-on-failure -j "${QUMO_TEST_JOBS:-6}" --repeat until-pass:2 --timeout 60
+ctest --test-dir "$build_dir" --output-on-failure -j "$(qumo_jobs "${QUMO_TEST_JOBS:-}" 6)" --repeat until-pass:2 --timeout 60

@@ -23,7 +23,7 @@ sample=$(awk '/releases=\(/ { on = 1 } on { print } on && /\)/ { exit }' "$root/
 # Each release's number, as the build reads it: IMGUI_VERSION_NUM, or before 1.63 the version text.
 numbers=$(mktemp)
 trap 'rm -f "$numbers"' EXIT
-source "$root/scripts/imgui-releases.sh"
+source "$root/scripts/lib/imgui-releases.sh"
 for release in "${supported_imgui_releases[@]}"; do
   header=$(tar -xzOf "$archive_dir/imgui-$release.tar.gz" --wildcards '*/imgui.h')
   number=$(sed -n 's/^#define IMGUI_VERSION_NUM *\([0-9]*\).*/\1/p' <<<"$header" | head -1)
