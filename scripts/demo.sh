@@ -5,10 +5,11 @@
 # seconds of live data. The server ends together with the demo host.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/jobs.sh
 
 bash scripts/install-deps.sh
 cmake --preset default
-cmake --build --preset demo -j "$(nproc)"  # the module, the demo host and the meter server only
+cmake --build --preset demo -j "$(qumo_jobs)"  # the module, the demo host and the meter server only
 
 build=$PWD/build/default
 run_dir=$build/demo

@@ -4,7 +4,7 @@
 #   bash scripts/format.sh --check   rewrites nothing; fails and names each line that differs
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/apt-get-waiting.sh
+source scripts/lib/apt-get-waiting.sh
 
 if ! command -v clang-format >/dev/null; then
   export DEBIAN_FRONTEND=noninteractive

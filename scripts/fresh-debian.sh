@@ -6,7 +6,7 @@
 # chroot in DIR is removed first. Both run; fails when either fails. Takes a quarter of an hour.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/apt-get-waiting.sh
+source scripts/lib/apt-get-waiting.sh
 
 root=$(realpath -m "${1:-build/fresh-debian}")
 case "$root" in /|/root|/home|/usr|/etc|/var|/tmp) echo "fresh-debian: refusing $root" >&2; exit 2 ;; esac

@@ -6,7 +6,8 @@
 # input in build/fuzz/findings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/apt-get-waiting.sh
+source scripts/lib/jobs.sh
+source scripts/lib/apt-get-waiting.sh
 
 bash scripts/install-deps.sh
 missing=()
@@ -19,7 +20,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cmake --preset fuzz
-cmake --build --preset fuzz -j "$(nproc)"
+cmake --build --preset fuzz -j "$(qumo_jobs)"
 
 seconds=${QUMO_FUZZ_SECONDS:-60}
 findings=build/fuzz/findings

@@ -8,7 +8,7 @@
 # QUMO_RECIPES_IMGUI names the release (default: 1.92.9b; not 1.86, the test hosts' own release).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/apt-get-waiting.sh
+source scripts/lib/apt-get-waiting.sh
 
 doc=docs/host-integration.md
 release=${QUMO_RECIPES_IMGUI:-1.92.9b}
@@ -67,7 +67,7 @@ for recipe in "${recipes[@]}"; do
   echo "=== host recipe: $recipe"
   script=$OUT/recipe-$recipe.sh
   # The page's apt-get, waiting for another install's package lock as every script here does.
-  { echo 'source "$QUMO/scripts/apt-get-waiting.sh"'; recipe_blocks "$recipe" | sed 's/\bapt-get /apt_get /g'; } >"$script"
+  { echo 'source "$QUMO/scripts/lib/apt-get-waiting.sh"'; recipe_blocks "$recipe" | sed 's/\bapt-get /apt_get /g'; } >"$script"
   start=$SECONDS
   bash -euxo pipefail "$script" 2>&1 | tee "$OUT/recipe-$recipe.log"
   timings+=("$recipe: $((SECONDS - start)) s")

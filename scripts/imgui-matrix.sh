@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # scripts/imgui-matrix.sh [VERSION...]: builds the module, the test host and the tests against each
-# given Dear ImGui release of ../shared/imgui (default: every supported one, scripts/imgui-releases.sh)
+# given Dear ImGui release of ../shared/imgui (default: every supported one, scripts/lib/imgui-releases.sh)
 # into build/imgui-<version> and runs the whole suite there, with Dear ImGui's asserts on.
 # VERSION+no-obsolete builds that release with IMGUI_DISABLE_OBSOLETE_FUNCTIONS, as many hosts do;
 # +wchar32 with a 32-bit ImWchar, +idx32 with a 32-bit ImDrawIdx, +player with the asserts told in
-# qumo.log instead, as the release zips have them (scripts/imgui-releases.sh).
+# qumo.log instead, as the release zips have them (scripts/lib/imgui-releases.sh).
 # Several releases build side by side; their trees stay for incremental rebuilds, and ccache, where
 # installed, compiles what does not depend on the release once for all of them. Prints a line per
 # release as it ends and one per release at the end, and fails when any release failed.
 #
-# QUMO_MATRIX_JOBS: compile and test jobs in all (default: all cores).
+# QUMO_MATRIX_JOBS: compile and test jobs in all (default: QUMO_JOBS, or all cores).
 # QUMO_MATRIX_AT_ONCE: releases built side by side (default: half the jobs, at least 1); each
 #   release gets its share of the jobs. A release's tests keep fewer cores busy than its compiles,
 #   so more releases with fewer jobs each fill the machine better.
@@ -23,11 +23,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-source scripts/imgui-releases.sh
-source scripts/side-by-side.sh
+source scripts/lib/imgui-releases.sh
+source scripts/lib/side-by-side.sh
+source scripts/lib/jobs.sh
 versions=("$@")
 [ ${#versions[@]} -gt 0 ] || versions=("${supported_imgui_releases[@]}")
-jobs=${QUMO_MATRIX_JOBS:-$(nproc)}
+jobs=$(qumo_jobs "${QUMO_MATRIX_JOBS:-}")
 at_once=${QUMO_MATRIX_AT_ONCE:-$(( jobs / 2 > 1 ? jobs / 2 : 1 ))}
 [ "$at_once" -le "${#versions[@]}" ] || at_once=${#versions[@]}
 release_jobs=$(( jobs / at_once > 1 ? jobs / at_once : 1 ))

@@ -11,7 +11,7 @@
 # leaves them (or a fixed set of pairs where there is none).
 #
 # A build is a release with its variants (1.86, 1.92.9b-docking, 1.86+wchar32, 1.86+idx32,
-# 1.92.9b+no-obsolete: scripts/imgui-releases.sh). Loads the module built for one build into the
+# 1.92.9b+no-obsolete: scripts/lib/imgui-releases.sh). Loads the module built for one build into the
 # test host built for another (1.86:1.92.9b) and runs it: init, three frames, the overlay's dump,
 # uninit, the unload, and the host destroying its context. Each pair must end one of two ways:
 # - refused: every export returns 0, nothing is drawn, the module writes exactly one line to the
@@ -26,16 +26,17 @@
 #
 # Uses the matrix's build directories build/imgui-<build> (configured as the matrix configures
 # them where new), building only `qumo` and `qumo_test_host`, several builds side by side.
-# QUMO_MATRIX_JOBS: jobs in all (default: all cores); QUMO_MATRIX_AT_ONCE: builds side by side
+# QUMO_MATRIX_JOBS: jobs in all (default: QUMO_JOBS, or all cores); QUMO_MATRIX_AT_ONCE: builds side by side
 # (default: a third of the jobs, at least 1). QUMO_MISMATCH_HOST_FONT=1: the host adds a font of its
 # own before ModInit (the test host's host-font step), as many hosts do, in every run.
 # QUMO_MISMATCH_OLD_RENDERER=1: the host's renderer takes no new textures (from 1.92; the test host's
 # renderer-without-new-textures step), as a renderer written before 1.92, in every run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/imgui-releases.sh
+source scripts/lib/imgui-releases.sh
+source scripts/lib/jobs.sh
 
-jobs=${QUMO_MATRIX_JOBS:-$(nproc)}
+jobs=$(qumo_jobs "${QUMO_MATRIX_JOBS:-}")
 at_once=${QUMO_MATRIX_AT_ONCE:-$(( jobs / 3 > 1 ? jobs / 3 : 1 ))}
 build_jobs=$(( jobs / at_once > 1 ? jobs / at_once : 1 ))
 qumo_version=$(sed -n 's/^project(qumo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)

@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages that the Linux build, the tests and the tools need.
 # Quick when everything is already installed.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/apt-get-waiting.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/apt-get-waiting.sh"
 
 packages=(
   cmake g++ make pkg-config binutils ccache

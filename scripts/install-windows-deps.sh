@@ -4,7 +4,7 @@
 # opens, stb's PNG writer and reader), and adds a
 # deb-src entry for the Debian mirror the machine already uses, so that `apt-get source` works.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/apt-get-waiting.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/apt-get-waiting.sh"
 
 # A first deb-src entry needs the package lists read again.
 [ -f /etc/apt/sources.list.d/qumo-deb-src.sources ] || need_update=1

@@ -9,7 +9,7 @@
 # (MinGW, unzip, jsoncpp's source).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/imgui-releases.sh
+source scripts/lib/imgui-releases.sh
 
 imgui=$1
 jobs=${2:-2}

@@ -1,25 +1,26 @@
 #!/usr/bin/env bash
 # scripts/release.sh [IMGUI_VERSION...]: the zips a player downloads. For each Dear ImGui release
-# of ../shared/imgui (default: every supported one, scripts/imgui-releases.sh) builds qumo.dll as a
+# of ../shared/imgui (default: every supported one, scripts/lib/imgui-releases.sh) builds qumo.dll as a
 # player's build in the release's tree of scripts/windows.sh, build/windows-imgui-<version>+player, packs it into
 # dist/qumo-<version>-imgui-<version>-win64.zip and checks the zip (scripts/release-zip.sh).
 # Several releases build side by side; their trees stay for incremental rebuilds, and ccache, where
 # installed, compiles what does not depend on the release once for all of them. Prints a line per
 # release as it ends and one per release at the end, and fails when any release failed.
 #
-# QUMO_RELEASE_JOBS: compile jobs in all (default: all cores).
+# QUMO_RELEASE_JOBS: compile jobs in all (default: QUMO_JOBS, or all cores).
 # QUMO_RELEASE_AT_ONCE: releases built side by side (default: half the jobs, at least 1); each
 #   release gets its share of the jobs. Packing and checking a zip keeps one core busy at most.
 # Each release's output goes to build/windows-imgui-<version>.release.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/apt-get-waiting.sh
-source scripts/imgui-releases.sh
-source scripts/side-by-side.sh
+source scripts/lib/apt-get-waiting.sh
+source scripts/lib/imgui-releases.sh
+source scripts/lib/side-by-side.sh
+source scripts/lib/jobs.sh
 
 versions=("$@")
 [ ${#versions[@]} -gt 0 ] || versions=("${supported_imgui_releases[@]}")
-jobs=${QUMO_RELEASE_JOBS:-$(nproc)}
+jobs=$(qumo_jobs "${QUMO_RELEASE_JOBS:-}")
 at_once=${QUMO_RELEASE_AT_ONCE:-$(( jobs / 2 > 1 ? jobs / 2 : 1 ))}
 [ "$at_once" -le "${#versions[@]}" ] || at_once=${#versions[@]}
 release_jobs=$(( jobs / at_once > 1 ? jobs / at_once : 1 ))

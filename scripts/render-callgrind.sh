@@ -8,14 +8,15 @@
 # simulated machine evicted before each, as a cost of instructions and misses; and the steady frame
 # of one table of 24, 240 and 2,400 rows; and the bytes a cold steady frame of the module, the
 # floor and the Tables reference read from memory, by what reads them. QUMO_BENCH_JOBS sets the
-# parallel jobs (default 6); QUMO_BENCH_IMGUI_ASSERTS=LOG measures a release as the player's builds
-# have its asserts (told, not left out; build/bench-<version>-asserts-log).
+# parallel jobs (default: QUMO_JOBS, or 6); QUMO_BENCH_IMGUI_ASSERTS=LOG measures a release as the
+# player's builds have its asserts (told, not left out; build/bench-<version>-asserts-log).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 versions=("$@")
 [ ${#versions[@]} -gt 0 ] || versions=(default 1.92.9b)
-jobs=${QUMO_BENCH_JOBS:-6}
+source scripts/lib/jobs.sh
+jobs=$(qumo_jobs "${QUMO_BENCH_JOBS:-}" 6)
 asserts=${QUMO_BENCH_IMGUI_ASSERTS:-OFF}
 
 # Of one dump: the exclusive first-level data read misses of each function, summed by what the

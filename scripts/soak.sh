@@ -4,9 +4,10 @@
 # second. It prints its figures and fails when memory grew after the warm-up.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/jobs.sh
 
 bash scripts/install-deps.sh
 cmake --preset default
-cmake --build --preset default -j "$(nproc)"
+cmake --build --preset default -j "$(qumo_jobs)"
 
 build/default/tools/soak/qumo_soak --seconds "${QUMO_SOAK_SECONDS:-60}"

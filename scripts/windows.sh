@@ -4,23 +4,24 @@
 # a prefix created once in the build tree with one wineserver for the run. Without VERSION it
 # builds against Debian's Dear ImGui source into build/windows; with one (for example 1.52 or
 # 1.92.9b) against that release of ../shared/imgui, into build/windows-imgui-VERSION. A build
-# variant of scripts/imgui-releases.sh may follow (1.86+player: as the release zip of 1.86 is
+# variant of scripts/lib/imgui-releases.sh may follow (1.86+player: as the release zip of 1.86 is
 # built, the tree the zip comes from). jsoncpp is Debian's source either way. QUMO_JOBS sets the
-# build's parallel jobs (default: all cores), QUMO_TEST_JOBS the tests' (default: 6),
+# build's parallel jobs (default: all cores), QUMO_TEST_JOBS the tests' (default: QUMO_JOBS, or 6),
 # QUMO_WINEPREFIX another prefix to run in (CI's stages, one after the other, share one). The Wine
-# steps before the tests each get a second attempt (scripts/wine-steps.sh); their output stays in
+# steps before the tests each get a second attempt (scripts/lib/wine-steps.sh); their output stays in
 # the build tree, wine-*.log. QUMO_SPLIT_CORE=1 builds and tests the universal package's split
 # build of the release instead (qumo.dll beside qumo-core-<version>.dll), in
 # build/windows-split-imgui-VERSION. QUMO_D3D11_TESTS=off leaves out the tests through the
 # Direct3D 11 host.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/apt-get-waiting.sh
-source scripts/imgui-releases.sh
-source scripts/wine-steps.sh
+source scripts/lib/apt-get-waiting.sh
+source scripts/lib/imgui-releases.sh
+source scripts/lib/jobs.sh
+source scripts/lib/wine-steps.sh
 
 version=${1:-}
-jobs=${QUMO_JOBS:-$(nproc)}
+jobs=$(qumo_jobs)
 
 bash scripts/install-windows-deps.sh
 
@@ -81,4 +82,4 @@ start_wine "$build_dir"
 # The `windows` test preset's settings, for whichever build tree this is.
 skip=()
 [ "${QUMO_D3D11_TESTS:-on}" != off ] || skip=(-LE d3d11)
-ctest --test-dir "$build_dir" --output-on-failure -j "${QUMO_TEST_JOBS:-6}" --repeat until-pass:2 --timeout 60 "${skip[@]}"
+ctest --test-dir "$build_dir" --output-on-failure -j "$(qumo_jobs "${QUMO_TEST_JOBS:-}" 6)" --repeat until-pass:2 --timeout 60 "${skip[@]}"

@@ -14,14 +14,14 @@
 
 namespace
 {
-// Descending order of cell 2. NaN compares false with everything, which is no ordering at all
-// for a sort, so NaN rows are ranked after every number.
-void SortRowsByValue(std::vector<MeterRow>& rows, bool plain_decimals)
+// Descending order of the value column. NaN compares false with everything, which is no ordering
+// at all for a sort, so NaN rows are ranked after every number.
+void SortRowsByValue(std::vector<MeterRow>& rows, size_t value_column, bool plain_decimals)
 {
     std::vector<std::pair<double, size_t>> order;
     order.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i)
-        order.emplace_back(CellNumber(rows[i][2], plain_decimals), i);
+        order.emplace_back(CellNumber(rows[i][value_column], plain_decimals), i);
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
         if (std::isnan(a.first))
             return false;
@@ -81,7 +81,7 @@ void DecodeCombatMessage(const std::string& message, bool (*stop_requested)())
         rows.push_back(std::move(row));
     }
 
-    SortRowsByValue(rows, plain_decimals);
+    SortRowsByValue(rows, value_column, plain_decimals);
     if (stop_requested && stop_requested())
         return;
 

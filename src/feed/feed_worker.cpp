@@ -16,8 +16,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
-#include <iostream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -176,20 +174,7 @@ void ReportFailure(const char* description)
     std::lock_guard<std::mutex> guard(Stop.lock);
     if (Stop.requested)
         return;
-    // The line goes out in one write, so that it reaches the stream whole while the host writes
-    // to it too; a longer one than the buffer in two.
-    char line[1024];
-    const size_t length = std::strlen(description);
-    if (length < sizeof(line))
-    {
-        std::memcpy(line, description, length);
-        line[length] = '\n';
-        std::cerr.write(line, static_cast<std::streamsize>(length + 1));
-    }
-    else
-        std::cerr << description << '\n';
-    std::cerr.flush();
-    PlatformDebuggerLine(description);
+    PlatformErrorLine(description);
 }
 
 // Waits out the pause between attempts; false when a stop ended it. A pause is never begun after

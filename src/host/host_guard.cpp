@@ -2,11 +2,10 @@
 // tells the player (one line). Runs on the host's thread inside ModInit and the first ModRender.
 #include "host/host_guard.h"
 
-#include "imgui_compat/host_context_check.h"
+#include "host/host_context_check.h"
 #include "imgui_compat/imgui_version.h"
 #include "platform/platform.h"
 #include "settings/refusal_log.h"
-#include "state/module_state.h"
 
 #include <cstdio>
 
@@ -17,21 +16,18 @@ const char* const NoMemoryForTheCheck = "no memory for the check";
 
 void Refuse(const char* mismatch)
 {
-    HostContextFits = false;
     char line[512];
     std::snprintf(line, sizeof(line),
                   "QUMO %s is built for Dear ImGui %s, and the host's Dear ImGui context does not match it (%s): "
                   "QUMO stays inactive",
                   QUMO_VERSION, ImGuiBuildDescription(), mismatch);
-    std::fprintf(stderr, "%s\n", line);
-    PlatformDebuggerLine(line);
+    PlatformErrorLine(line);
     ReplaceRefusalLog(line);
 }
 }  // namespace
 
 bool CheckHostContext(const ImGuiContext* context)
 {
-    HostFrameChecked = false;
     const char* mismatch = NoMemoryForTheCheck;
     try
     {
@@ -40,18 +36,13 @@ bool CheckHostContext(const ImGuiContext* context)
     catch (...)
     {
     }
-    HostContextFits = mismatch == nullptr;
     if (mismatch)
         Refuse(mismatch);
-    return HostContextFits;
+    return mismatch == nullptr;
 }
 
-bool CheckHostFrame(const ImGuiContext* context)
+FrameCheck CheckHostFrame(const ImGuiContext* context)
 {
-    if (!HostContextFits)
-        return false;
-    if (HostFrameChecked)
-        return true;
     bool decided = true;
     const char* mismatch = NoMemoryForTheCheck;
     try
@@ -64,8 +55,7 @@ bool CheckHostFrame(const ImGuiContext* context)
     if (mismatch)
     {
         Refuse(mismatch);
-        return false;
+        return FrameCheck::Refused;
     }
-    HostFrameChecked = decided;
-    return decided;
+    return decided ? FrameCheck::Fits : FrameCheck::Undecided;
 }

@@ -4,8 +4,8 @@
 
 struct ImGuiContext;
 
-// At ModInit, before anything else touches the context: probes it and records the verdict in
-// HostContextFits (and HostFrameChecked false). On a mismatch writes one line: QUMO's version,
+// At ModInit, before anything else touches the context: probes it and returns whether it looks
+// like one of this build. On a mismatch writes one line: QUMO's version,
 // the Dear ImGui release and configuration this build is for, and the field that gave it away.
 // The line goes to the standard error stream, to an attached debugger on Windows, and with the
 // date into qumo.log beside mod.json.
@@ -13,7 +13,12 @@ bool CheckHostContext(const ImGuiContext* context);
 
 // At each ModRender until it has decided, before the module draws: probes the context again,
 // now with the host's fonts and a frame begun, and the draw lists the host has written this
-// frame (which show the size of its ImDrawIdx). A mismatch writes the same one line and sets
-// HostContextFits false. Returns whether the module may draw this frame: false also while no draw
-// list has been written yet, and then the next frame checks again.
-bool CheckHostFrame(const ImGuiContext* context);
+// frame (which show the size of its ImDrawIdx). A mismatch writes the same one line. Undecided
+// while no draw list has been written yet: the next frame checks again.
+enum class FrameCheck
+{
+    Refused,
+    Undecided,
+    Fits,
+};
+FrameCheck CheckHostFrame(const ImGuiContext* context);

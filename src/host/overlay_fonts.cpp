@@ -165,7 +165,7 @@ void AddOverlayFonts(const std::wstring& windows_directory, const std::wstring& 
 
 bool OverlayFontsWaitForTheFirstFrame()
 {
-    return FontRecordsCanWaitForAFrame(ImGui::GetIO().Fonts);
+    return FontsCanWaitForTheFirstFrame(ImGui::GetIO().Fonts);
 }
 
 void AddOverlayFontsInFrame(const std::wstring& windows_directory, const std::wstring& executable_path)

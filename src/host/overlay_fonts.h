@@ -6,7 +6,7 @@
 // Adds fonts to the current context's atlas; never builds it (the host does, after ModInit).
 void AddOverlayFonts(const std::wstring& windows_directory, const std::wstring& executable_path);
 // At ModInit, after the host check: whether the fonts wait for the first frame that passes the
-// check (from 1.92, while the host's atlas holds no font: see FontRecordsCanWaitForAFrame).
+// check (from 1.92, while the host's atlas holds no font: see FontsCanWaitForTheFirstFrame).
 bool OverlayFontsWaitForTheFirstFrame();
 // Inside that frame, before the module draws: AddOverlayFonts, unless the atlas is locked for the
 // frame; then, unless the host chose a default font, the base font moves to the front of the

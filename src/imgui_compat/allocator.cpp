@@ -1,21 +1,19 @@
 // This binary's Dear ImGui allocator per release (see allocator.h).
 #include "imgui_compat/allocator.h"
 
-#include "imgui_compat/imgui_version.h"
-
-#define QUMO_IMGUI_ALLOCATOR_IN_CONTEXT (QUMO_IMGUI_VERSION_NUM < 16000)
+#include "imgui_compat/imgui_features.h"
 
 bool ImGuiAllocatorInContext()
 {
-    return QUMO_IMGUI_ALLOCATOR_IN_CONTEXT;
+    return !QUMO_IMGUI_HAS_SET_ALLOCATOR_FUNCTIONS;
 }
 
 void UseImGuiAllocator(ImGuiAllocFunction alloc, ImGuiFreeFunction free)
 {
-#if QUMO_IMGUI_ALLOCATOR_IN_CONTEXT
+#if QUMO_IMGUI_HAS_SET_ALLOCATOR_FUNCTIONS
+    ImGui::SetAllocatorFunctions(alloc, free);
+#else
     (void)alloc;
     (void)free;
-#else
-    ImGui::SetAllocatorFunctions(alloc, free);
 #endif
 }

@@ -1,12 +1,10 @@
 // The draw keys for each Dear ImGui release (see draw_key.h).
 #include "imgui_compat/draw_key.h"
 
-#include "imgui_compat/imgui_version.h"
+#include "imgui_compat/imgui_features.h"
 
 #include <cstring>
 
-namespace
-{
 void AppendFloat(std::vector<uint32_t>& key, float value)
 {
     uint32_t bits;
@@ -14,6 +12,8 @@ void AppendFloat(std::vector<uint32_t>& key, float value)
     key.push_back(bits);
 }
 
+namespace
+{
 void AppendPointer(std::vector<uint32_t>& key, const void* pointer)
 {
     const uint64_t bits = reinterpret_cast<uintptr_t>(pointer);
@@ -30,21 +30,17 @@ void AppendTextureId(std::vector<uint32_t>& key, const Id& id)
     key.push_back(static_cast<uint32_t>(bits >> 32));
 }
 
-// The circle tolerance was renamed in 1.82; the name tells the release.
-template <typename Style>
-auto CircleError(const Style& style, int) -> decltype(style.CircleTessellationMaxError)
+// The circle tolerance, from 1.75 (renamed in 1.82).
+float CircleError(const ImGuiStyle& style)
 {
+#if QUMO_IMGUI_HAS_CIRCLE_TESSELLATION_MAX_ERROR
     return style.CircleTessellationMaxError;
-}
-template <typename Style>
-auto CircleError(const Style& style, long) -> decltype(style.CircleSegmentMaxError)
-{
+#elif QUMO_IMGUI_HAS_CIRCLE_SEGMENT_MAX_ERROR
     return style.CircleSegmentMaxError;
-}
-template <typename Style>
-float CircleError(const Style&, ...)
-{
+#else
+    (void)style;
     return 0.0f;
+#endif
 }
 }  // namespace
 
@@ -53,7 +49,7 @@ void AppendFontKey(std::vector<uint32_t>& key)
     ImFontAtlas* atlas = ImGui::GetIO().Fonts;
     AppendPointer(key, ImGui::GetFont());
     AppendFloat(key, ImGui::GetFontSize());
-#if QUMO_IMGUI_VERSION_NUM >= 19200
+#if QUMO_IMGUI_HAS_DYNAMIC_FONTS
     AppendPointer(key, ImGui::GetFontBaked());
     AppendPointer(key, atlas->TexRef._TexData);
     AppendTextureId(key, atlas->TexRef._TexID);
@@ -70,7 +66,7 @@ void AppendFontKey(std::vector<uint32_t>& key)
     const ImVec2 white = ImGui::GetFontTexUvWhitePixel();
     AppendFloat(key, white.x);
     AppendFloat(key, white.y);
-#if defined(IM_DRAWLIST_TEX_LINES_WIDTH_MAX)
+#if QUMO_IMGUI_HAS_TEX_LINES
     // One-pixel outlines are drawn from the baked lines where the draw list may use them.
     const ImVec4& lines = atlas->TexUvLines[1];
     AppendFloat(key, lines.x);
@@ -82,7 +78,7 @@ void AppendFontKey(std::vector<uint32_t>& key)
 
 void AppendGlyphKey(std::vector<uint32_t>& key, unsigned int c)
 {
-#if QUMO_IMGUI_VERSION_NUM >= 19200
+#if QUMO_IMGUI_HAS_DYNAMIC_FONTS
     // From 1.92 looking a glyph up loads it when it never was, and the order of loading places the
     // glyphs in the atlas: only what is known is looked up (0xFFFF marks a code point never asked
     // for; one without a glyph gives the fallback), anything else is keyed as not loaded.
@@ -96,10 +92,10 @@ void AppendGlyphKey(std::vector<uint32_t>& key, unsigned int c)
     AppendPointer(key, glyph);
     if (!glyph)
         return;
-#if QUMO_IMGUI_VERSION_NUM < 15200
-    AppendFloat(key, glyph->XAdvance);
-#else
+#if QUMO_IMGUI_HAS_GLYPH_ADVANCE_X
     AppendFloat(key, glyph->AdvanceX);
+#else
+    AppendFloat(key, glyph->XAdvance);
 #endif
     const float corners[] = { glyph->X0, glyph->Y0, glyph->X1, glyph->Y1, glyph->U0, glyph->V0, glyph->U1, glyph->V1 };
     for (float value : corners)
@@ -109,15 +105,15 @@ void AppendGlyphKey(std::vector<uint32_t>& key, unsigned int c)
 void AppendDrawListKey(std::vector<uint32_t>& key, const ImDrawList* draw_list)
 {
     const ImGuiStyle& style = ImGui::GetStyle();
-#if QUMO_IMGUI_VERSION_NUM < 15300  // the style's flags reach the draw list from 1.53
-    key.push_back((style.AntiAliasedLines ? 1u : 0u) | (style.AntiAliasedShapes ? 2u : 0u));
-#else
+#if QUMO_IMGUI_HAS_DRAW_LIST_FLAGS
     key.push_back(static_cast<uint32_t>(draw_list->Flags));
+#else
+    key.push_back((style.AntiAliasedLines ? 1u : 0u) | (style.AntiAliasedShapes ? 2u : 0u));
 #endif
-#if QUMO_IMGUI_VERSION_NUM >= 18000
+#if QUMO_IMGUI_HAS_FRINGE_SCALE
     AppendFloat(key, draw_list->_FringeScale);
 #endif
-#if QUMO_IMGUI_VERSION_NUM >= 19200
+#if QUMO_IMGUI_HAS_DYNAMIC_FONTS
     const ImTextureRef texture = draw_list->_TextureStack.Size > 0 ? draw_list->_TextureStack.back() : ImTextureRef();
     AppendPointer(key, texture._TexData);
     AppendTextureId(key, texture._TexID);
@@ -126,7 +122,7 @@ void AppendDrawListKey(std::vector<uint32_t>& key, const ImDrawList* draw_list)
     AppendTextureId(key, texture);
 #endif
     AppendFloat(key, style.CurveTessellationTol);
-    AppendFloat(key, CircleError(style, 0));
+    AppendFloat(key, CircleError(style));
 }
 
 ImVec4 DrawListClipRect(const ImDrawList* draw_list)

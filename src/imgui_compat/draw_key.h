@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+// Appends a float's bits, so that keys compare floats bit for bit.
+void AppendFloat(std::vector<uint32_t>& key, float value);
+
 // Appends the current font, its size and atlas: the font's identity (from 1.92 also the baked
 // size), the atlas texture, the white pixel's and the baked lines' texture coordinates.
 void AppendFontKey(std::vector<uint32_t>& key);

@@ -1,7 +1,7 @@
 // The font atlas for each Dear ImGui release (see fonts.h).
 #include "imgui_compat/fonts.h"
 
-#include "imgui_compat/imgui_version.h"
+#include "imgui_compat/imgui_features.h"
 
 #include <imgui_internal.h>
 
@@ -58,7 +58,7 @@ void* DataBlockWithRanges(const void* data, size_t data_size, const ImWchar* ran
 
 ImFontConfig& FontSource(ImFontAtlas* atlas, int index)
 {
-#if QUMO_IMGUI_VERSION_NUM >= 19190
+#if QUMO_IMGUI_HAS_ATLAS_SOURCES
     return atlas->Sources[index];
 #else
     return atlas->ConfigData[index];
@@ -119,7 +119,7 @@ char* MarkPlace(ImFontConfig& source)
 // The atlas's font sources: "ConfigData" through 1.91.8, "Sources" from 1.91.9.
 int FontSourceCount(ImFontAtlas* atlas)
 {
-#if QUMO_IMGUI_VERSION_NUM >= 19190
+#if QUMO_IMGUI_HAS_ATLAS_SOURCES
     return atlas->Sources.Size;
 #else
     return atlas->ConfigData.Size;
@@ -149,16 +149,9 @@ bool AtlasHoldsMarkedFontSources(ImFontAtlas* atlas, const char* module_build)
     return false;
 }
 
-// From 1.92 without obsolete functions the atlas has no range sets: glyphs are built on demand.
-#if QUMO_IMGUI_VERSION_NUM >= 19200 && defined(IMGUI_DISABLE_OBSOLETE_FUNCTIONS)
-#define QUMO_ATLAS_HAS_RANGE_SETS 0
-#else
-#define QUMO_ATLAS_HAS_RANGE_SETS 1
-#endif
-
 const ImWchar* KoreanGlyphRanges(ImFontAtlas* atlas)
 {
-#if QUMO_ATLAS_HAS_RANGE_SETS
+#if QUMO_IMGUI_HAS_GLYPH_RANGE_SETS
     return atlas->GetGlyphRangesKorean();
 #else
     (void)atlas;
@@ -168,7 +161,7 @@ const ImWchar* KoreanGlyphRanges(ImFontAtlas* atlas)
 
 const ImWchar* JapaneseGlyphRanges(ImFontAtlas* atlas)
 {
-#if QUMO_ATLAS_HAS_RANGE_SETS
+#if QUMO_IMGUI_HAS_GLYPH_RANGE_SETS
     return atlas->GetGlyphRangesJapanese();
 #else
     (void)atlas;
@@ -178,7 +171,7 @@ const ImWchar* JapaneseGlyphRanges(ImFontAtlas* atlas)
 
 void AddDefaultFontToAtlas(ImFontAtlas* atlas)
 {
-#if QUMO_IMGUI_VERSION_NUM >= 19260
+#if QUMO_IMGUI_HAS_IMPLICIT_DEFAULT_FONT_SIZE
     // From 1.92.8 a font whose size is left to the library takes merged fonts only at its own scale
     // (one of a size of its own asserts), and the Korean fonts merge at 15 pixels as on every earlier
     // release. So the size the library would choose is given: from 1.92.6 the default font added
@@ -187,7 +180,7 @@ void AddDefaultFontToAtlas(ImFontAtlas* atlas)
     config.SizePixels = 13.0f;
     config.PixelSnapH = true;
     atlas->AddFontDefault(&config);
-#elif QUMO_IMGUI_VERSION_NUM >= 19200
+#elif QUMO_IMGUI_HAS_DYNAMIC_FONTS
     // 1.92.0 to 1.92.2 give the default font the library's default range set of this module's copy,
     // which the atlas reads when it builds every glyph of its ranges for a renderer without texture
     // updates. A source without ranges stands for the same set, read by the code that builds.
@@ -207,7 +200,7 @@ void AddFontFileToAtlas(ImFontAtlas* atlas, const std::string& narrow_name, floa
 {
     ImFontConfig config;
     config.MergeMode = merge;
-#if QUMO_IMGUI_VERSION_NUM < 19200
+#if !QUMO_IMGUI_HAS_DYNAMIC_FONTS
     // The atlas reads the file now and the range table whenever it is built.
     const int sources_before = FontSourceCount(atlas);
     atlas->AddFontFromFileTTF(narrow_name.c_str(), size_pixels, merge ? &config : nullptr, ranges);
@@ -226,9 +219,9 @@ void AddFontFileToAtlas(ImFontAtlas* atlas, const std::string& narrow_name, floa
 #endif
 }
 
-bool FontRecordsCanWaitForAFrame(ImFontAtlas* atlas)
+bool FontsCanWaitForTheFirstFrame(ImFontAtlas* atlas)
 {
-#if QUMO_IMGUI_VERSION_NUM >= 19200
+#if QUMO_IMGUI_HAS_DYNAMIC_FONTS
     // Only a renderer that takes new textures lets the atlas take fonts once frames run.
     return atlas->Sources.Size == 0 && (ImGui::GetIO().BackendFlags & ImGuiBackendFlags_RendererHasTextures) != 0;
 #else
@@ -239,7 +232,7 @@ bool FontRecordsCanWaitForAFrame(ImFontAtlas* atlas)
 
 bool AtlasTakesFontsNow(ImFontAtlas* atlas)
 {
-#if QUMO_IMGUI_VERSION_NUM >= 19200
+#if QUMO_IMGUI_HAS_DYNAMIC_FONTS
     return !atlas->Locked;
 #else
     (void)atlas;
@@ -249,7 +242,7 @@ bool AtlasTakesFontsNow(ImFontAtlas* atlas)
 
 void MoveFontToTheFront(ImFontAtlas* atlas, int index)
 {
-#if QUMO_IMGUI_VERSION_NUM >= 19200
+#if QUMO_IMGUI_HAS_DYNAMIC_FONTS
     if (!ImGui::GetIO().FontDefault && index > 0 && index < atlas->Fonts.Size)
         std::rotate(atlas->Fonts.Data, atlas->Fonts.Data + index, atlas->Fonts.Data + index + 1);
 #else
@@ -260,7 +253,7 @@ void MoveFontToTheFront(ImFontAtlas* atlas, int index)
 
 void NoteAtlasLoaderBeforeFonts(ImFontAtlas* atlas)
 {
-#if QUMO_IMGUI_VERSION_NUM >= 19200
+#if QUMO_IMGUI_HAS_DYNAMIC_FONTS
     FontsSetTheAtlasLoader = atlas->FontLoader == nullptr && atlas->Builder == nullptr;
 #else
     (void)atlas;
@@ -275,7 +268,7 @@ void NoteAtlasFontsAfterFonts(ImFontAtlas* atlas)
 
 void HandAtlasBackToHost(ImFontAtlas* atlas)
 {
-#if QUMO_IMGUI_VERSION_NUM >= 19200
+#if QUMO_IMGUI_HAS_DYNAMIC_FONTS
     if (!FontsSetTheAtlasLoader || atlas->Locked || atlas->Fonts.Size != FontsInAtlasAfterOurs)
         return;
     FontsSetTheAtlasLoader = false;

@@ -40,7 +40,7 @@ bool AtlasHoldsMarkedFontSources(ImFontAtlas* atlas, const char* module_build);
 // its default font, which the check then reads. That needs a renderer that takes new textures,
 // as every 1.92 renderer of the library does; before 1.92 the host uploads its texture before
 // the first frame, so the fonts go in at ModInit.
-bool FontRecordsCanWaitForAFrame(ImFontAtlas* atlas);
+bool FontsCanWaitForTheFirstFrame(ImFontAtlas* atlas);
 // Inside a frame: whether fonts can be added now (1.92 locks the atlas during a frame for a
 // renderer that takes no new textures).
 bool AtlasTakesFontsNow(ImFontAtlas* atlas);

@@ -1,6 +1,6 @@
 // Which Dear ImGui release this build is compiled against, as one number (1.86 is 18600, 1.92.9b
-// 19291). The only place that reads the release's own version macros: everything that differs
-// between releases goes through src/imgui_compat/ and tests QUMO_IMGUI_VERSION_NUM.
+// 19291). The only place that reads the release's own version number: everything that differs
+// between releases reads a fact of imgui_features.h, which alone compares QUMO_IMGUI_VERSION_NUM.
 #pragma once
 
 #include <imgui.h>

@@ -1,7 +1,7 @@
 // The legacy columns for each Dear ImGui release (see legacy_columns.h).
 #include "imgui_compat/legacy_columns.h"
 
-#include "imgui_compat/imgui_version.h"
+#include "imgui_compat/imgui_features.h"
 
 #include <imgui_internal.h>
 
@@ -17,27 +17,27 @@ ImRect HostClipRect;
 // is computed from the offsets whenever a column is entered).
 ImRect* StoredColumnClipRect(ImGuiWindow* window, int n)
 {
-#if QUMO_IMGUI_VERSION_NUM < 15100
+#if QUMO_IMGUI_HAS_CURRENT_COLUMNS
+    return &window->DC.CurrentColumns->Columns[n].ClipRect;
+#elif QUMO_IMGUI_HAS_COLUMNS_SET
+    return &window->DC.ColumnsSet->Columns[n].ClipRect;
+#elif QUMO_IMGUI_HAS_BEGIN_COLUMNS
+    return &window->DC.ColumnsData[n].ClipRect;
+#else
     (void)window;
     (void)n;
     return nullptr;
-#elif QUMO_IMGUI_VERSION_NUM < 15300
-    return &window->DC.ColumnsData[n].ClipRect;
-#elif QUMO_IMGUI_VERSION_NUM < 17000
-    return &window->DC.ColumnsSet->Columns[n].ClipRect;
-#else
-    return &window->DC.CurrentColumns->Columns[n].ClipRect;
 #endif
 }
 
 int ColumnCount(ImGuiWindow* window)
 {
-#if QUMO_IMGUI_VERSION_NUM < 15300
-    return window->DC.ColumnsCount;
-#elif QUMO_IMGUI_VERSION_NUM < 17000
+#if QUMO_IMGUI_HAS_CURRENT_COLUMNS
+    return window->DC.CurrentColumns->Count;
+#elif QUMO_IMGUI_HAS_COLUMNS_SET
     return window->DC.ColumnsSet->Count;
 #else
-    return window->DC.CurrentColumns->Count;
+    return window->DC.ColumnsCount;
 #endif
 }
 
@@ -58,14 +58,14 @@ ImRect ColumnClipRect(ImGuiWindow* window, int n)
 void BeginColumnsKeepingOffsets(const char* id, int count)
 {
     HostClipRect = ImGui::GetCurrentWindowRead()->ClipRect;
-#if QUMO_IMGUI_VERSION_NUM < 15100
+#if QUMO_IMGUI_HAS_OLD_COLUMN_FLAGS
+    ImGui::BeginColumns(id, count, ImGuiOldColumnFlags_NoForceWithinWindow | ImGuiOldColumnFlags_NoPreserveWidths);
+#elif QUMO_IMGUI_HAS_BEGIN_COLUMNS
+    ImGui::BeginColumns(id, count, ImGuiColumnsFlags_NoForceWithinWindow | ImGuiColumnsFlags_NoPreserveWidths);
+#else
     // Through 1.50 the columns neither clamp the offsets nor carry widths over (BeginColumns and
     // its flags arrive in 1.51).
     ImGui::Columns(count, id, true);
-#elif QUMO_IMGUI_VERSION_NUM < 18000
-    ImGui::BeginColumns(id, count, ImGuiColumnsFlags_NoForceWithinWindow | ImGuiColumnsFlags_NoPreserveWidths);
-#else
-    ImGui::BeginColumns(id, count, ImGuiOldColumnFlags_NoForceWithinWindow | ImGuiOldColumnFlags_NoPreserveWidths);
 #endif
 }
 
@@ -76,7 +76,7 @@ void ClipColumnsToTheirOffsets()
     const int count = ColumnCount(window);
     if (count <= 1)
         return;
-#if QUMO_IMGUI_VERSION_NUM < 15100
+#if !QUMO_IMGUI_HAS_BEGIN_COLUMNS
     // Through 1.50 the last column ends a scrollbar's width early even without a scrollbar, which
     // cuts the last title short; later releases end it half the window padding inside the window
     // (and before a scrollbar that shows).

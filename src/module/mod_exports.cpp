@@ -27,19 +27,65 @@
 
 namespace
 {
-// The fonts went into the host's atlas; a refusal at the first frame still hands the atlas back at
-// ModUnInit, or the host's atlas would go on using this module's font loader after the unload (1.92).
-bool FontsAdded = false;
-// The fonts wait for the first frame that passes the check (1.92, an atlas without fonts at ModInit).
-bool FontsWaitForTheFrame = false;
+// Where the module stands between ModInit and ModUnInit, and where its fonts went. The fonts'
+// policy:
+//
+//   ModInit's check       the fonts                        ModRender           ModUnInit
+//   refused               none                             nothing             nothing
+//   fits                  into the atlas now               checks the frame    saves, stops, hands the atlas back
+//   fits, 1.92, no fonts  wait for the first frame         checks, adds them   the same
+//   frame refused         where ModInit put them           nothing             hands the atlas back (1.92)
+//
+// The host builds its atlas before the first frame, so the fonts go in at ModInit, where the check
+// has seen the atlas's layout and the host's own fonts. From 1.92 an atlas without fonts shows
+// nothing of its records' layout: there, under a renderer that takes new textures, the fonts wait
+// for the first frame that passes the check, when the host's default font is in. The worker
+// waits for that frame too, so that nothing runs in a host refused there. A host refused at the
+// first frame still gets its atlas back at ModUnInit, or it would go on using this module's font
+// loader after the unload.
+enum class Lifecycle
+{
+    Refused,                    // nothing of the module is in the host (also before ModInit)
+    RefusedWithFonts,           // refused at the first frame, after the fonts went in at ModInit
+    WaitingForTheFirstFrame,    // accepted at ModInit with the fonts in; no frame has passed yet
+    FontsWaitForTheFirstFrame,  // the same, the fonts waiting for the first frame to pass
+    Running,                    // a frame passed: the fonts are in, the worker runs, the module draws
+};
+Lifecycle Stage = Lifecycle::Refused;
 
 // A font probe that fails for another reason than a missing file costs glyphs, not the meter.
 void AddFonts(void (*add)(const std::wstring&, const std::wstring&))
 {
-    FontsAdded = true;
     try
     {
         add(PlatformWindowsDirectory(), PlatformExecutablePath());
+    }
+    catch (...)
+    {
+    }
+}
+
+// The first frame that passes the check: the waiting fonts go in and the worker starts.
+void StartRunning()
+{
+    if (Stage == Lifecycle::FontsWaitForTheFirstFrame)
+        AddFonts(AddOverlayFontsInFrame);
+    Stage = Lifecycle::Running;
+    try
+    {
+        StartFeedWorker();
+    }
+    catch (...)
+    {
+        // A thread that cannot be created costs the connection, not the frame.
+    }
+}
+
+void DrawFrame()
+{
+    try
+    {
+        DrawOverlayFrame();
     }
     catch (...)
     {
@@ -53,20 +99,18 @@ QUMO_EXPORT int ModInit(ImGuiContext* context)
     ImGui::SetCurrentContext(context);
     // Before anything reads or writes the context through this build's layout: in a host of
     // another Dear ImGui release every later step would corrupt or crash it. Without its fonts,
-    // columns and worker the module then draws nothing and leaves mod.json alone. The fonts go in
-    // now, since the host builds its atlas before the first frame; the check has seen the atlas's
-    // own layout and, where the host added fonts first, theirs. From 1.92 an atlas without fonts
-    // shows nothing of its records' layout, and there, under a renderer that takes new textures,
-    // the fonts wait for the first frame that passes the check, when the host's default font is in. The worker waits for that frame too,
-    // so that nothing runs in a host refused there.
-    FontsAdded = false;
-    FontsWaitForTheFrame = false;
+    // columns and worker the module then draws nothing and leaves mod.json alone.
+    Stage = Lifecycle::Refused;
     if (!CheckHostContext(context))
         return 0;
     UseHostHeap();
-    FontsWaitForTheFrame = OverlayFontsWaitForTheFirstFrame();
-    if (!FontsWaitForTheFrame)
+    if (OverlayFontsWaitForTheFirstFrame())
+        Stage = Lifecycle::FontsWaitForTheFirstFrame;
+    else
+    {
+        Stage = Lifecycle::WaitingForTheFirstFrame;
         AddFonts(AddOverlayFonts);
+    }
     try
     {
         AddDefaultColumns(MeterTable.columns);
@@ -84,34 +128,33 @@ QUMO_EXPORT int ModInit(ImGuiContext* context)
 QUMO_EXPORT int ModRender(ImGuiContext* context)
 {
     ImGui::SetCurrentContext(context);
-    if (!HostContextFits)
-        return 0;
-    // Before anything is drawn, until it has decided: a host frame with the fonts built and the
-    // host's first draw lists written shows what ModInit could not see.
-    const bool frame_checked_before = HostFrameChecked;
-    if (!CheckHostFrame(context))
-        return 0;
-    UseHostHeap();
-    if (!frame_checked_before)
+    switch (Stage)
     {
-        if (FontsWaitForTheFrame)
-            AddFonts(AddOverlayFontsInFrame);
-        FontsWaitForTheFrame = false;
-        try
+    case Lifecycle::Refused:
+    case Lifecycle::RefusedWithFonts: return 0;
+    case Lifecycle::WaitingForTheFirstFrame:
+    case Lifecycle::FontsWaitForTheFirstFrame:
+        // Before anything is drawn, until it has decided: a host frame with the fonts built and the
+        // host's first draw lists written shows what ModInit could not see.
+        switch (CheckHostFrame(context))
         {
-            StartFeedWorker();
+        case FrameCheck::Refused:
+            if (Stage == Lifecycle::WaitingForTheFirstFrame)
+                Stage = Lifecycle::RefusedWithFonts;
+            else
+                Stage = Lifecycle::Refused;
+            return 0;
+        case FrameCheck::Undecided: return 0;
+        case FrameCheck::Fits: break;
         }
-        catch (...)
-        {
-            // A thread that cannot be created costs the connection, not the frame.
-        }
-    }
-    try
-    {
-        DrawOverlayFrame();
-    }
-    catch (...)
-    {
+        UseHostHeap();
+        StartRunning();
+        DrawFrame();
+        return 0;
+    case Lifecycle::Running:
+        UseHostHeap();
+        DrawFrame();
+        return 0;
     }
     return 0;
 }
@@ -119,19 +162,20 @@ QUMO_EXPORT int ModRender(ImGuiContext* context)
 QUMO_EXPORT int ModUnInit(ImGuiContext* context)
 {
     ImGui::SetCurrentContext(context);
-    if (!HostContextFits)
+    switch (Stage)
     {
-        // The settings read at no ModInit, or in a host refused at its first frame, are not the
-        // user's: mod.json stays as it is.
-        if (FontsAdded)
-        {
-            UseHostHeap();
-            ReleaseOverlayFonts();
-        }
-        FontsAdded = false;
+    case Lifecycle::Refused: return 0;
+    case Lifecycle::RefusedWithFonts:
+        // The settings read in a host refused at its first frame are not the user's: mod.json
+        // stays as it is.
+        UseHostHeap();
+        ReleaseOverlayFonts();
+        Stage = Lifecycle::Refused;
         return 0;
+    case Lifecycle::WaitingForTheFirstFrame:
+    case Lifecycle::FontsWaitForTheFirstFrame:
+    case Lifecycle::Running: break;
     }
-    FontsAdded = false;
     UseHostHeap();
     try
     {

@@ -30,6 +30,9 @@ bool PlatformIsReadOnly(const std::filesystem::path& path);
 // Hands one line (without its line end) to a debugger attached to the process, where a game's
 // player or its host's author can see it (OutputDebugStringA); POSIX has no such channel.
 void PlatformDebuggerLine(const char* line);
+// Writes one line (without its line end) to the standard error stream in one write, so that it
+// stays whole beside the host's own lines, and hands it to PlatformDebuggerLine.
+void PlatformErrorLine(const char* line);
 
 // Replaces target by source in one step (rename over the old file); false when that fails,
 // and then target is left as it was.

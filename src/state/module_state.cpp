@@ -11,8 +11,6 @@ bool show_name = true;
 int32_t column_max = 3;
 char PortBuffer[50] = {};
 std::string ZoneName;
-bool HostContextFits = false;
-bool HostFrameChecked = false;
 
 MeterTableData MeterTable;
 boost::mutex TableLock;

@@ -22,9 +22,6 @@ extern int32_t column_max;  // number of leading table columns shown; LoadSettin
 extern char PortBuffer
     [50];  // meter server port, NUL-terminated; ModInit, LoadSettings, "WebSocket Port" field (under TableLock)
 extern std::string ZoneName;  // current zone; FeedWorker under TableLock, read by ModRender under TableLock
-extern bool HostContextFits;  // the host's context looks like this build's; ModInit, false until then (host thread)
-extern bool
-    HostFrameChecked;  // a frame of the host's passed the check too; the first ModRender that decides (host thread)
 extern MeterTableData
     MeterTable;  // columns: ModInit before the worker starts; rows and maximum: FeedWorker under TableLock;
                  // stretch widths and a maximum of 0 raised to 1: ModRender under TableLock

@@ -23,6 +23,11 @@ struct ColumnSpec
 // One combatant: one cell text per column, in column order.
 using MeterRow = std::vector<std::string>;
 
+// The columns whose place gives them a role, in AddDefaultColumns' order (the value column is
+// MeterTableData::value_column).
+constexpr int32_t JobColumn = 0;   // the job, whose colour a row takes where its name has none
+constexpr int32_t NameColumn = 1;  // the name, which the Name button hides
+
 struct MeterTableData
 {
     std::vector<ColumnSpec> columns;  // fixed after ModInit, except the stretch widths

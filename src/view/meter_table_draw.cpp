@@ -70,7 +70,7 @@ void DrawHeader(MeterTableData& table, int32_t shown)
     BeginFixedColumns("mixed", count, offsets.data());
     for (int32_t i = 0; i < shown; ++i)
     {
-        if (i == 1)
+        if (i == NameColumn)
         {
             if (ImGui::SmallButton("Name"))
                 show_name = !show_name;

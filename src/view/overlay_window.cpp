@@ -12,7 +12,6 @@
 #include <imgui.h>
 
 #include <chrono>
-#include <cstdio>
 #include <exception>
 #include <mutex>
 
@@ -94,7 +93,6 @@ void DrawOverlayFrame()
         }
         if (scope.pushed_colors > 0)
             ImGui::PopStyleColor(scope.pushed_colors);
-        std::fprintf(stderr, "%s\n", error.what());  // one write: the line stays whole beside the worker's
-        PlatformDebuggerLine(error.what());
+        PlatformErrorLine(error.what());
     }
 }

@@ -19,13 +19,6 @@ namespace
 constexpr size_t MaxCarriedChars = 512;
 constexpr size_t RowsLookedForFirst = 4;
 
-void AppendFloat(std::vector<uint32_t>& key, float value)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof(bits));
-    key.push_back(bits);
-}
-
 template <typename T>
 bool SameBits(const T& a, const T& b)
 {
@@ -66,7 +59,7 @@ RowValues MeasureRowValues(const MeterTableData& table, const MeterRow& row, boo
 
 MeasuredCellText MeasureRowCell(const MeterRow& row, int32_t d)
 {
-    if (d == 1 && !show_name)
+    if (d == NameColumn && !show_name)
         return { 0, ImVec2(0.0f, 0.0f) };
     const std::string& text = row[d];
     return MeasureCellText(text.data(), text.data() + text.size());
@@ -163,7 +156,7 @@ int64_t RowCache::LastTablesRow(const MeterRow& row, size_t k) const
         if (j < 0 || j >= static_cast<int64_t>(rows_.size()))
             continue;
         const MeterRow& old = rows_[j];
-        if (old[1] == row[1] && old[0] == row[0])
+        if (old[NameColumn] == row[NameColumn] && old[JobColumn] == row[JobColumn])
             return j;
     }
     return -1;

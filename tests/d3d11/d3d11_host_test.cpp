@@ -4,7 +4,7 @@
 // font; a resize that rebuilds the back end's device objects changes nothing in it; a reload into
 // the same context draws it again and keeps mod.json whole; after the unload the host draws its
 // own window and uploads its rebuilt atlas without the module.
-#include "imgui_compat/imgui_version.h"
+#include "imgui_compat/imgui_features.h"
 #include "meter_server/meter_server.h"
 #include "support/host_output.h"
 #include "support/host_process.h"
@@ -206,7 +206,7 @@ TEST_F(D3D11Host, TheModulesTextsFollowTheDisplaysScale)
 {
     const HostRun run =
         Run({ "init", "until=600", "find=Aria", "dpi=1.5", "frames=2", "dump", "find=Aria", "png=" + Png("dpi.png") });
-    if (QUMO_IMGUI_VERSION_NUM < 19200)
+    if (!QUMO_IMGUI_HAS_DYNAMIC_FONTS)
     {
         EXPECT_NE(run.out.find("dpi 1.5 none"), std::string::npos) << run.out;
         return;

@@ -3,8 +3,8 @@
 // does not fit: one line, and nothing else happens.
 #include "harness_compat/context_internals.h"
 #include "harness_compat/context_setup.h"
-#include "imgui_compat/host_context_check.h"
-#include "imgui_compat/imgui_version.h"
+#include "host/host_context_check.h"
+#include "imgui_compat/imgui_features.h"
 #include "support/headless_context.h"
 #include "support/host_process.h"
 
@@ -22,6 +22,18 @@
 #include <regex>
 #include <string>
 #include <vector>
+
+// The atlas's font sources as the release names them in a refusal.
+#if QUMO_IMGUI_HAS_ATLAS_SOURCES
+#define QUMO_TEST_FONT_SOURCES "Fonts.Sources"
+#else
+#define QUMO_TEST_FONT_SOURCES "Fonts.ConfigData"
+#endif
+#if QUMO_IMGUI_HAS_ATLAS_SOURCES
+#define QUMO_TEST_FONT_OWN_SOURCES "Fonts.Fonts[i].Sources"
+#else
+#define QUMO_TEST_FONT_OWN_SOURCES "Fonts.Fonts[i].ConfigData"
+#endif
 
 namespace
 {
@@ -196,42 +208,35 @@ private:
     std::vector<unsigned char> bytes_;
 };
 
-// The unit-circle table where the release's shared draw data has one.
-template <typename Context>
-auto CircleTableEntry(Context& g, int) -> decltype(&g.DrawListSharedData.ArcFastVtx[0])
+// The unit-circle table where the release's shared draw data has one (from 1.53).
+ImVec2* CircleTableEntry(ImGuiContext& g)
 {
+#if QUMO_IMGUI_HAS_ARC_FAST_VTX
     return &g.DrawListSharedData.ArcFastVtx[5];
-}
-template <typename Context>
-auto CircleTableEntry(Context& g, long) -> decltype(&g.DrawListSharedData.CircleVtx12[0])
-{
+#elif QUMO_IMGUI_HAS_DRAW_LIST_SHARED_DATA
     return &g.DrawListSharedData.CircleVtx12[5];
-}
-template <typename Context>
-ImVec2* CircleTableEntry(Context&, ...)
-{
+#else
+    (void)g;
     return nullptr;
+#endif
 }
 
 // A font's scale, or where 1.92 leaves it out (without obsolete functions) the size it was added with.
-template <typename Font>
-auto BendFontScale(Font& font, int) -> decltype(font.Scale, bool())
+bool BendFontScale(ImFont& font)
 {
+#if QUMO_IMGUI_HAS_FONT_SCALE
     font.Scale = 0.0f;
-    return true;
-}
-template <typename Font>
-auto BendFontScale(Font& font, long) -> decltype(font.LegacySize, bool())
-{
+#else
     font.LegacySize = -1.0f;
+#endif
     return true;
 }
 
 // The first source a font names, moved 4 bytes into its configuration record: from 1.92 in a copy of
 // the font's vector (the atlas's own stays as it was), before in the font's run.
-template <typename Font>
-auto BendFontSources(Font& font, int) -> decltype(font.Sources.Size, bool())
+bool BendFontSources(ImFont& font)
 {
+#if QUMO_IMGUI_HAS_DYNAMIC_FONTS
     static std::vector<ImFontConfig*> bent;
     bent.assign(font.Sources.Data, font.Sources.Data + font.Sources.Capacity);
     if (font.Sources.Size == 0)
@@ -239,89 +244,77 @@ auto BendFontSources(Font& font, int) -> decltype(font.Sources.Size, bool())
     bent[0] = reinterpret_cast<ImFontConfig*>(reinterpret_cast<std::uintptr_t>(bent[0]) + 4);
     font.Sources.Data = bent.data();
     return true;
-}
-template <typename Pointer>
-bool BendSourceRun(Pointer& first)
-{
+#else
+#if QUMO_IMGUI_HAS_ATLAS_SOURCES
+    auto& first = font.Sources;
+#else
+    auto& first = font.ConfigData;
+#endif
     if (!first)
         return false;  // not built
-    first = reinterpret_cast<Pointer>(reinterpret_cast<std::uintptr_t>(first) + 4);
+    first = reinterpret_cast<ImFontConfig*>(reinterpret_cast<std::uintptr_t>(first) + 4);
     return true;
-}
-template <typename Font>
-auto BendFontSources(Font& font, long) -> decltype(font.SourcesCount, bool())
-{
-    return BendSourceRun(font.Sources);
-}
-template <typename Font>
-auto BendFontSources(Font& font, long) -> decltype(font.ConfigDataCount, bool())
-{
-    return BendSourceRun(font.ConfigData);
+#endif
 }
 
 // Before the host's first frame a next-frame request still holds the constructor's -1; 1.49 to 1.51
 // name the requests Capture*, later releases WantCapture*.
-template <typename Context>
-auto BendWantCaptureBeforeTheFirstFrame(Context& g, int) -> decltype(g.WantCaptureMouseNextFrame, bool())
+bool BendWantCaptureBeforeTheFirstFrame(ImGuiContext& g)
 {
+#if QUMO_IMGUI_HAS_WANT_CAPTURE_NEXT_FRAME
     g.FrameCount = 0;
     g.WantCaptureMouseNextFrame = 0;
     return true;
-}
-template <typename Context>
-bool BendWantCaptureBeforeTheFirstFrame(Context&, long)
-{
+#else
+    (void)g;
     return false;
+#endif
 }
-template <typename Context>
-auto BendCaptureBeforeTheFirstFrame(Context& g, int) -> decltype(g.CaptureMouseNextFrame, bool())
+bool BendCaptureBeforeTheFirstFrame(ImGuiContext& g)
 {
+#if QUMO_IMGUI_HAS_WANT_CAPTURE_NEXT_FRAME
+    (void)g;
+    return false;
+#else
     g.FrameCount = 0;
     g.CaptureMouseNextFrame = 0;
     return true;
-}
-template <typename Context>
-bool BendCaptureBeforeTheFirstFrame(Context&, long)
-{
-    return false;
+#endif
 }
 
 // A bool that holds another byte than 0 or 1 (from 1.60), and a decimal point that is no visible
 // character (1.79 to 1.89.8).
-template <typename Context>
-auto BendSettingsLoaded(Context& g, int) -> decltype(g.SettingsLoaded, bool())
+bool BendSettingsLoaded(ImGuiContext& g)
 {
+#if QUMO_IMGUI_HAS_SETTINGS_LOADED
     std::memset(&g.SettingsLoaded, 2, 1);
     return true;
-}
-template <typename Context>
-bool BendSettingsLoaded(Context&, long)
-{
+#else
+    (void)g;
     return false;
+#endif
 }
-template <typename Context>
-auto BendDecimalPoint(Context& g, int) -> decltype(g.PlatformLocaleDecimalPoint, bool())
+bool BendDecimalPoint(ImGuiContext& g)
 {
+#if QUMO_IMGUI_HAS_LOCALE_DECIMAL_POINT
     g.PlatformLocaleDecimalPoint = 1;
     return true;
-}
-template <typename Context>
-bool BendDecimalPoint(Context&, long)
-{
+#else
+    (void)g;
     return false;
+#endif
 }
 
-// The temporary buffer's header where it is a vector.
-template <typename T>
-bool BendVectorCapacity(ImVector<T>& vector)
+// The temporary buffer's header where it is a vector (from 1.88).
+bool BendTempBuffer(ImGuiContext& g)
 {
-    vector.Capacity = vector.Size - 1;
+#if QUMO_IMGUI_HAS_TEMP_BUFFER_VECTOR
+    g.TempBuffer.Capacity = g.TempBuffer.Size - 1;
     return true;
-}
-template <typename Array>
-bool BendVectorCapacity(Array&)
-{
+#else
+    (void)g;
     return false;
+#endif
 }
 }  // namespace
 
@@ -342,13 +335,13 @@ TEST_F(HostContextCheckTest, RefusesAContextWhoseEndFieldsCircleTableOrAtlasAreO
         { "FramerateSecPerFrameIdx", [&] { g.FramerateSecPerFrameIdx = 1000; return true; } },
         // An accumulator that is no longer the ring's sum, as one read a field beside it would be.
         { "FramerateSecPerFrameAccum", [&] { g.FramerateSecPerFrameAccum += 1.0f; return true; } },
-        { "TempBuffer", [&] { return BendVectorCapacity(g.TempBuffer); } },
-        { "WantCaptureMouseNextFrame", [&] { return BendWantCaptureBeforeTheFirstFrame(g, 0); } },
-        { "CaptureMouseNextFrame", [&] { return BendCaptureBeforeTheFirstFrame(g, 0); } },
-        { "SettingsLoaded", [&] { return BendSettingsLoaded(g, 0); } },
-        { "PlatformLocaleDecimalPoint", [&] { return BendDecimalPoint(g, 0); } },
+        { "TempBuffer", [&] { return BendTempBuffer(g); } },
+        { "WantCaptureMouseNextFrame", [&] { return BendWantCaptureBeforeTheFirstFrame(g); } },
+        { "CaptureMouseNextFrame", [&] { return BendCaptureBeforeTheFirstFrame(g); } },
+        { "SettingsLoaded", [&] { return BendSettingsLoaded(g); } },
+        { "PlatformLocaleDecimalPoint", [&] { return BendDecimalPoint(g); } },
         { "DrawListSharedData.", [&] {
-              ImVec2* entry = CircleTableEntry(g, 0);
+              ImVec2* entry = CircleTableEntry(g);
               if (entry)
                   entry->x += 0.01f;
               return entry != nullptr;
@@ -357,11 +350,11 @@ TEST_F(HostContextCheckTest, RefusesAContextWhoseEndFieldsCircleTableOrAtlasAreO
         { "IO.Fonts", [&] { g.IO.Fonts = reinterpret_cast<ImFontAtlas*>(reinterpret_cast<char*>(atlas) + 4); return true; } },
         { "Fonts.TexUvWhitePixel", [&] { atlas->TexUvWhitePixel.x = 1e-40f; return true; } },  // a small integer's bits
         { "Fonts.Fonts", [&] { atlas->Fonts.Capacity = atlas->Fonts.Size - 1; return true; } },
-        { "Fonts.Fonts[i].", [&] { return BendFontScale(*font, 0); } },
-        { "Fonts.ConfigData[0].DstFont", [&] { source.DstFont = nullptr; return true; } },
-        { "Fonts.Fonts[i].Sources", [&] { return BendFontSources(*font, 0); } },
-        { "Fonts.ConfigData[0]", [&] { source.FontDataSize = 0; return true; } },
-        { "Fonts.ConfigData[0]", [&] { source.FontData = reinterpret_cast<void*>(std::uintptr_t{ 0x1000 }); return true; } },
+        { "Fonts.Fonts[i].", [&] { return BendFontScale(*font); } },
+        { QUMO_TEST_FONT_SOURCES "[0].DstFont", [&] { source.DstFont = nullptr; return true; } },
+        { QUMO_TEST_FONT_OWN_SOURCES, [&] { return BendFontSources(*font); } },
+        { QUMO_TEST_FONT_SOURCES "[0]", [&] { source.FontDataSize = 0; return true; } },
+        { QUMO_TEST_FONT_SOURCES "[0]", [&] { source.FontData = reinterpret_cast<void*>(std::uintptr_t{ 0x1000 }); return true; } },
     };
     for (const Case& c : cases)
     {

@@ -12,15 +12,15 @@ trap 'rm -rf "$folder"' EXIT
 printf 'file\ttag\tcommit\tsha256\n' >"$folder/MANIFEST.tsv"
 printf 'imgui-1.50.tar.gz\tv1.50\tc\ts\nnotes.txt\t-\t-\t-\nimgui-1.92.9b-docking.tar.gz\tv1.92.9b-docking\tc\ts\nimgui-1.49.tar.gz\tv1.49\tc\ts\n' \
   >>"$folder/MANIFEST.tsv"
-listed=$(QUMO_IMGUI_ARCHIVE_DIR=$folder bash -c "source '$scripts_dir/imgui-releases.sh' && echo \"\${supported_imgui_releases[*]}\"")
+listed=$(QUMO_IMGUI_ARCHIVE_DIR=$folder bash -c "source '$scripts_dir/lib/imgui-releases.sh' && echo \"\${supported_imgui_releases[*]}\"")
 [ "$listed" = "1.50 1.92.9b-docking 1.49" ] || fail "a manifest of three archives and a note gives '$listed'"
 
 rm "$folder/MANIFEST.tsv"
-if QUMO_IMGUI_ARCHIVE_DIR=$folder bash -c "source '$scripts_dir/imgui-releases.sh'" 2>/dev/null; then
+if QUMO_IMGUI_ARCHIVE_DIR=$folder bash -c "source '$scripts_dir/lib/imgui-releases.sh'" 2>/dev/null; then
   fail "a folder without MANIFEST.tsv gives a list"
 fi
 
-releases=$(QUMO_IMGUI_ARCHIVE_DIR=$real_dir bash -c "source '$scripts_dir/imgui-releases.sh' && printf '%s\n' \"\${supported_imgui_releases[@]}\"")
+releases=$(QUMO_IMGUI_ARCHIVE_DIR=$real_dir bash -c "source '$scripts_dir/lib/imgui-releases.sh' && printf '%s\n' \"\${supported_imgui_releases[@]}\"")
 count=0
 while read -r release; do
   [ -f "$real_dir/imgui-$release.tar.gz" ] || fail "the manifest lists imgui-$release.tar.gz, which is not in $real_dir"

@@ -37,7 +37,7 @@ run_step() {
   : >"$work/calls.txt"
   rm -rf "$work/logs"
   status=0
-  FAKE_WINE_DIR=$work WINEPREFIX=$work/prefix bash -c "source '$scripts_dir/wine-steps.sh' &&
+  FAKE_WINE_DIR=$work WINEPREFIX=$work/prefix bash -c "source '$scripts_dir/lib/wine-steps.sh' &&
     wine='$work/wine64' wineserver='$work/wineserver64' && $2 '$work/logs'" >"$work/out.txt" 2>&1 || status=$?
 }
 

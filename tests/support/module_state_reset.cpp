@@ -11,8 +11,6 @@ void ResetModuleState(bool built_in_colors)
     column_max = 3;
     CopyPortTextIntoBuffer(DefaultPort);
     ZoneName.clear();
-    HostContextFits = false;
-    HostFrameChecked = false;
     LongestTableLockWaitNs = 0;
     CombatBroadcastsPublished = 0;
     MeterTable = MeterTableData();

@@ -1,11 +1,11 @@
 // The Win32 and DirectX 11 back ends per release (see dx11_backends.h).
 #include "d3d11_host/dx11_backends.h"
 
-#include "imgui_compat/imgui_version.h"
+#include "imgui_compat/imgui_features.h"
 
 #include <imgui.h>
 #include <imgui_impl_dx11.h>
-#if QUMO_IMGUI_VERSION_NUM >= 16000
+#if QUMO_IMGUI_HAS_WIN32_BACKEND
 #include <imgui_impl_win32.h>
 // The header declares it only for code that includes <windows.h> first, which the release's own
 // example does by hand.
@@ -17,7 +17,7 @@ extern LRESULT ImGui_ImplWin32_WndProcHandler(HWND window, UINT message, WPARAM 
 
 bool BackendsInit(HWND window, ID3D11Device* device, ID3D11DeviceContext* context)
 {
-#if QUMO_IMGUI_VERSION_NUM >= 16000
+#if QUMO_IMGUI_HAS_WIN32_BACKEND
     // The Win32 back end loads XInput for gamepads and frees it at its shutdown. Wine's XInput
     // polls on a thread of its own that outlives the DLL, which then runs freed code now and then
     // (a crash at the host's end in about one run in twenty): the host keeps it loaded, as a game
@@ -31,7 +31,7 @@ bool BackendsInit(HWND window, ID3D11Device* device, ID3D11DeviceContext* contex
 
 void BackendsShutdown()
 {
-#if QUMO_IMGUI_VERSION_NUM >= 16000
+#if QUMO_IMGUI_HAS_WIN32_BACKEND
     ImGui_ImplDX11_Shutdown();
     ImGui_ImplWin32_Shutdown();
 #else
@@ -44,14 +44,14 @@ void BackendsShutdown()
 void BackendsNewFrame()
 {
     ImGui_ImplDX11_NewFrame();
-#if QUMO_IMGUI_VERSION_NUM >= 16000
+#if QUMO_IMGUI_HAS_WIN32_BACKEND
     ImGui_ImplWin32_NewFrame();
 #endif
 }
 
 void BackendsRenderFrame()
 {
-#if QUMO_IMGUI_VERSION_NUM >= 16000
+#if QUMO_IMGUI_HAS_WIN32_BACKEND
     ImGui_ImplDX11_RenderDrawData(ImGui::GetDrawData());
 #endif
 #if QUMO_IMGUI_DOCKING
@@ -75,7 +75,7 @@ void BackendsCreateDeviceObjects()
 
 bool BackendsUploadFontTextureWhole()
 {
-    return QUMO_IMGUI_VERSION_NUM < 19200;
+    return !QUMO_IMGUI_HAS_DYNAMIC_FONTS;
 }
 
 LRESULT BackendsWindowMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
@@ -105,7 +105,7 @@ bool BackendsEnableDockingAndViewports()
 
 bool BackendsSetDisplayScale(float scale)
 {
-#if QUMO_IMGUI_VERSION_NUM >= 19200
+#if QUMO_IMGUI_HAS_DYNAMIC_FONTS
     ImGuiStyle& style = ImGui::GetStyle();
     style.ScaleAllSizes(scale / style.FontScaleDpi);
     style.FontScaleDpi = scale;

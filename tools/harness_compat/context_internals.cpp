@@ -1,7 +1,7 @@
 // A context's internals per release (see host_inspect.h).
 #include "harness_compat/context_internals.h"
 
-#include "imgui_compat/imgui_version.h"
+#include "imgui_compat/imgui_features.h"
 
 #include <imgui_internal.h>
 
@@ -9,31 +9,16 @@
 
 namespace
 {
-// The column set's horizontal range is MinX/MaxX in older releases and OffMinX/OffMaxX (from
-// the host's work rectangle) in newer ones; both are window-local and lerped the same way.
-template <typename Columns, typename = void>
-struct HasOffRange : std::false_type
-{
-};
-template <typename Columns>
-struct HasOffRange<Columns, std::void_t<decltype(std::declval<Columns&>().OffMinX)>> : std::true_type
-{
-};
-
+// The column set's horizontal range is MinX/MaxX through 1.70 and OffMinX/OffMaxX (from the
+// host's work rectangle) from 1.71; both are window-local and lerped the same way.
 template <typename Columns>
 std::vector<float> OffsetsOf(const Columns& columns)
 {
-    float min_x = 0.0f, max_x = 0.0f;
-    if constexpr (HasOffRange<Columns>::value)
-    {
-        min_x = columns.OffMinX;
-        max_x = columns.OffMaxX;
-    }
-    else
-    {
-        min_x = columns.MinX;
-        max_x = columns.MaxX;
-    }
+#if QUMO_IMGUI_HAS_COLUMNS_OFF_RANGE
+    const float min_x = columns.OffMinX, max_x = columns.OffMaxX;
+#else
+    const float min_x = columns.MinX, max_x = columns.MaxX;
+#endif
     std::vector<float> offsets;
     for (int n = 0; n < columns.Columns.Size; ++n)
         offsets.push_back(min_x + columns.Columns[n].OffsetNorm * (max_x - min_x));
@@ -60,7 +45,7 @@ std::vector<float> HostColumnOffsets(ImGuiWindow* window)
 {
     if (!window)
         return {};
-#if QUMO_IMGUI_VERSION_NUM >= 15300
+#if QUMO_IMGUI_HAS_COLUMNS_SET
     if (window->ColumnsStorage.Size == 0)
         return {};
     return OffsetsOf(window->ColumnsStorage[0]);
@@ -81,7 +66,7 @@ std::vector<float> HostColumnOffsets(ImGuiWindow* window)
 
 ImVec4 HostWindowContentClip(ImGuiWindow* window)
 {
-#if QUMO_IMGUI_VERSION_NUM >= 16000
+#if QUMO_IMGUI_HAS_INNER_CLIP_RECT
     const ImRect& clip = window->InnerClipRect;
 #else
     const ImRect& clip = window->ClipRect;
@@ -91,7 +76,7 @@ ImVec4 HostWindowContentClip(ImGuiWindow* window)
 
 int HostDrawListCount(const ImDrawData* data)
 {
-#if QUMO_IMGUI_VERSION_NUM >= 18980
+#if QUMO_IMGUI_HAS_DRAW_DATA_LIST_VECTOR
     return data->CmdLists.Size;
 #else
     return data->CmdListsCount;
@@ -105,7 +90,7 @@ const ImDrawList* HostDrawList(const ImDrawData* data, int index)
 
 const char* HostImplicitWindowName()
 {
-#if QUMO_IMGUI_VERSION_NUM >= 15200
+#if QUMO_IMGUI_HAS_DEBUG_DEFAULT_NAME
     return "Debug##Default";
 #else
     return "Debug";
@@ -114,7 +99,7 @@ const char* HostImplicitWindowName()
 
 int HostGlyphSetCount()
 {
-#if QUMO_IMGUI_VERSION_NUM >= 19200
+#if QUMO_IMGUI_HAS_DYNAMIC_FONTS
     ImFontAtlasBuilder* builder = Atlas()->Builder;
     return builder ? builder->BakedPool.Size : 0;
 #else
@@ -127,13 +112,13 @@ bool HostFindLoadedGlyph(int set, unsigned int codepoint, ImVec4* uv)
     if (set < 0 || set >= HostGlyphSetCount() || codepoint > 0xFFFF)
         return false;
     const ImWchar c = static_cast<ImWchar>(codepoint);
-#if QUMO_IMGUI_VERSION_NUM >= 19200
+#if QUMO_IMGUI_HAS_DYNAMIC_FONTS
     ImFontBaked& baked = Atlas()->Builder->BakedPool[set];
     // FindGlyphNoFallback would load a glyph it has not got yet.
     if (baked.WantDestroy || !baked.IsGlyphLoaded(c))
         return false;
     const ImFontGlyph* glyph = baked.FindGlyphNoFallback(c);
-#elif QUMO_IMGUI_VERSION_NUM >= 16000
+#elif QUMO_IMGUI_HAS_FIND_GLYPH_NO_FALLBACK
     const ImFontGlyph* glyph = Atlas()->Fonts[set]->FindGlyphNoFallback(c);
 #else
     // No lookup without the fallback before 1.60: the sparse index itself.
@@ -159,7 +144,7 @@ std::vector<int> HostFontGlyphCounts()
     for (int f = 0; f < Atlas()->Fonts.Size; ++f)
     {
         ImFont* font = Atlas()->Fonts[f];
-#if QUMO_IMGUI_VERSION_NUM >= 19200
+#if QUMO_IMGUI_HAS_DYNAMIC_FONTS
         counts.push_back(font->GetFontBaked(font->LegacySize)->Glyphs.Size);
 #else
         counts.push_back(font->Glyphs.Size);
@@ -170,7 +155,7 @@ std::vector<int> HostFontGlyphCounts()
 
 int HostFontSourceCount()
 {
-#if QUMO_IMGUI_VERSION_NUM >= 19190
+#if QUMO_IMGUI_HAS_ATLAS_SOURCES
     return Atlas()->Sources.Size;
 #else
     return Atlas()->ConfigData.Size;
@@ -179,7 +164,7 @@ int HostFontSourceCount()
 
 const ImFontConfig& HostFontSource(int index)
 {
-#if QUMO_IMGUI_VERSION_NUM >= 19190
+#if QUMO_IMGUI_HAS_ATLAS_SOURCES
     return Atlas()->Sources[index];
 #else
     return Atlas()->ConfigData[index];
@@ -197,7 +182,7 @@ int HostFontSourceTarget(const ImFontConfig& source)
 
 const char* HostDefaultFontName()
 {
-    return QUMO_IMGUI_VERSION_NUM >= 15000 ? "ProggyClean.ttf" : "<default>";
+    return QUMO_IMGUI_HAS_NAMED_DEFAULT_FONT ? "ProggyClean.ttf" : "<default>";
 }
 
 const ImWchar* HostDefaultGlyphRanges()
@@ -207,7 +192,7 @@ const ImWchar* HostDefaultGlyphRanges()
 
 void HostAtlasTextureSize(int* width, int* height)
 {
-#if QUMO_IMGUI_VERSION_NUM >= 19200
+#if QUMO_IMGUI_HAS_DYNAMIC_FONTS
     const ImTextureData* texture = Atlas()->TexData;
     *width = texture ? texture->Width : 0;
     *height = texture ? texture->Height : 0;
@@ -219,7 +204,7 @@ void HostAtlasTextureSize(int* width, int* height)
 
 bool HostAtlasTextureBuilt()
 {
-#if QUMO_IMGUI_VERSION_NUM >= 19200
+#if QUMO_IMGUI_HAS_DYNAMIC_FONTS
     return HostGlyphSetCount() > 0;
 #else
     return Atlas()->TexPixelsAlpha8 != nullptr || Atlas()->TexPixelsRGBA32 != nullptr;
@@ -231,9 +216,9 @@ bool HostFontProvidesGlyph(ImFont* font, unsigned int codepoint)
     if (codepoint > 0xFFFF)
         return false;
     const ImWchar c = static_cast<ImWchar>(codepoint);
-#if QUMO_IMGUI_VERSION_NUM >= 19200
+#if QUMO_IMGUI_HAS_DYNAMIC_FONTS
     return font->IsGlyphInFont(c);
-#elif QUMO_IMGUI_VERSION_NUM >= 16000
+#elif QUMO_IMGUI_HAS_FIND_GLYPH_NO_FALLBACK
     return font->FindGlyphNoFallback(c) != nullptr;
 #else
     return IndexedGlyph(*font, c);
@@ -242,7 +227,7 @@ bool HostFontProvidesGlyph(ImFont* font, unsigned int codepoint)
 
 bool HostHasGlyphRangeSets()
 {
-#if QUMO_IMGUI_VERSION_NUM >= 19200 && defined(IMGUI_DISABLE_OBSOLETE_FUNCTIONS)
+#if !QUMO_IMGUI_HAS_GLYPH_RANGE_SETS
     return false;
 #else
     return true;
@@ -251,32 +236,32 @@ bool HostHasGlyphRangeSets()
 
 bool HostGlyphRangesLimitFonts()
 {
-    return QUMO_IMGUI_VERSION_NUM < 19200;
+    return !QUMO_IMGUI_HAS_DYNAMIC_FONTS;
 }
 
 unsigned int HostKoreanRangeEnd()
 {
-    return QUMO_IMGUI_VERSION_NUM >= 17700 ? 0xD7A3 : 0xD79D;
+    return QUMO_IMGUI_HAS_FULL_HANGUL_RANGE ? 0xD7A3 : 0xD79D;
 }
 
 bool HostKoreanSetHasReplacementCharacter()
 {
-    return QUMO_IMGUI_VERSION_NUM >= 18400;
+    return QUMO_IMGUI_HAS_KOREAN_REPLACEMENT_CHARACTER;
 }
 
 bool HostModuleFontsLeaveAnAtlasTheyBegan()
 {
-    return QUMO_IMGUI_VERSION_NUM >= 19200;
+    return QUMO_IMGUI_HAS_DYNAMIC_FONTS;
 }
 
 bool HostDefaultFontPrecedesModuleFonts()
 {
-    return QUMO_IMGUI_VERSION_NUM >= 19200;
+    return QUMO_IMGUI_HAS_DYNAMIC_FONTS;
 }
 
 std::vector<float> HostStyleBorderSizes()
 {
-#if QUMO_IMGUI_VERSION_NUM >= 15300
+#if QUMO_IMGUI_HAS_BORDER_SIZES
     const ImGuiStyle& style = ImGui::GetStyle();
     return { style.WindowBorderSize, style.FrameBorderSize };
 #else
@@ -286,7 +271,7 @@ std::vector<float> HostStyleBorderSizes()
 
 int HostColorStackDepth()
 {
-#if QUMO_IMGUI_VERSION_NUM >= 18000
+#if QUMO_IMGUI_HAS_COLOR_STACK
     return ImGui::GetCurrentContext()->ColorStack.Size;
 #else
     return ImGui::GetCurrentContext()->ColorModifiers.Size;
@@ -295,7 +280,7 @@ int HostColorStackDepth()
 
 int HostStyleVarStackDepth()
 {
-#if QUMO_IMGUI_VERSION_NUM >= 18000
+#if QUMO_IMGUI_HAS_COLOR_STACK
     return ImGui::GetCurrentContext()->StyleVarStack.Size;
 #else
     return ImGui::GetCurrentContext()->StyleModifiers.Size;

@@ -1,7 +1,7 @@
 // Creating, building and destroying a host's context per release (see host_context.h).
 #include "harness_compat/context_setup.h"
 
-#include "imgui_compat/imgui_version.h"
+#include "imgui_compat/imgui_features.h"
 
 #include <imgui_internal.h>
 
@@ -10,7 +10,7 @@
 
 namespace
 {
-#if QUMO_IMGUI_VERSION_NUM < 16000
+#if !QUMO_IMGUI_HAS_SET_ALLOCATOR_FUNCTIONS
 // Through 1.53 the IO record holds allocator functions without user data.
 HostAllocFunction HostAlloc = nullptr;
 HostFreeFunction HostFree = nullptr;
@@ -22,7 +22,7 @@ void FreeThroughHost(void* block)
 {
     HostFree(block, nullptr);
 }
-#elif QUMO_IMGUI_VERSION_NUM < 18400
+#elif !QUMO_IMGUI_HAS_GET_ALLOCATOR_FUNCTIONS
 // 1.60 to 1.83 cannot tell their allocator; their default is the C library's.
 void* DefaultAlloc(size_t size, void*)
 {
@@ -37,10 +37,14 @@ void DefaultFree(void* block, void*)
 
 ImGuiContext* HostCreateImGuiContext(HostAllocFunction alloc, HostFreeFunction free)
 {
-#if QUMO_IMGUI_VERSION_NUM >= 16100
+#if QUMO_IMGUI_HAS_CHECKVERSION
     IMGUI_CHECKVERSION();
 #endif
-#if QUMO_IMGUI_VERSION_NUM < 16000
+#if QUMO_IMGUI_HAS_SET_ALLOCATOR_FUNCTIONS
+    if (alloc && free)
+        ImGui::SetAllocatorFunctions(alloc, free);
+    ImGuiContext* context = ImGui::CreateContext();
+#else
     ImGuiContext* context = nullptr;
     if (alloc && free)
     {
@@ -50,14 +54,10 @@ ImGuiContext* HostCreateImGuiContext(HostAllocFunction alloc, HostFreeFunction f
     }
     else
         context = ImGui::CreateContext();
-#else
-    if (alloc && free)
-        ImGui::SetAllocatorFunctions(alloc, free);
-    ImGuiContext* context = ImGui::CreateContext();
 #endif
     // CreateContext makes the context current only where none is (from 1.60), or never (before).
     ImGui::SetCurrentContext(context);
-#if QUMO_IMGUI_VERSION_NUM >= 19200
+#if QUMO_IMGUI_HAS_DYNAMIC_FONTS
     // The host answers texture requests itself (HostAnswerTextureRequests): the atlas can then
     // build glyphs on demand, as it does under any current renderer.
     ImGui::GetIO().BackendFlags |= ImGuiBackendFlags_RendererHasTextures;
@@ -69,7 +69,7 @@ void HostDestroyImGuiContext(ImGuiContext* context)
 {
     if (!context)
         return;
-#if QUMO_IMGUI_VERSION_NUM < 16000
+#if !QUMO_IMGUI_HAS_SET_ALLOCATOR_FUNCTIONS
     ImGui::SetCurrentContext(context);
     ImGui::Shutdown();
 #endif
@@ -80,7 +80,7 @@ void HostDestroyImGuiContext(ImGuiContext* context)
 void HostBuildFontAtlas()
 {
     ImFontAtlas* atlas = ImGui::GetIO().Fonts;
-#if QUMO_IMGUI_VERSION_NUM < 19200
+#if !QUMO_IMGUI_HAS_DYNAMIC_FONTS
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     atlas->GetTexDataAsRGBA32(&pixels, &width, &height);
@@ -100,7 +100,7 @@ void HostBuildFontAtlas()
 
 void HostUseRendererWithoutNewTextures()
 {
-#if QUMO_IMGUI_VERSION_NUM >= 19200
+#if QUMO_IMGUI_HAS_DYNAMIC_FONTS
     ImGui::GetIO().BackendFlags &= ~ImGuiBackendFlags_RendererHasTextures;
 #endif
 }
@@ -108,7 +108,7 @@ void HostUseRendererWithoutNewTextures()
 void HostRebuildFontAtlas()
 {
     ImFontAtlas* atlas = ImGui::GetIO().Fonts;
-#if QUMO_IMGUI_VERSION_NUM < 19200
+#if !QUMO_IMGUI_HAS_DYNAMIC_FONTS
     atlas->ClearTexData();
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
@@ -130,7 +130,7 @@ void HostRebuildFontAtlas()
 
 void HostAnswerTextureRequests()
 {
-#if QUMO_IMGUI_VERSION_NUM >= 19200
+#if QUMO_IMGUI_HAS_DYNAMIC_FONTS
     if (ImGui::GetIO().BackendRendererUserData)
         return;  // the attached renderer answers them in its RenderDrawData
     for (ImTextureData* texture : ImGui::GetPlatformIO().Textures)
@@ -158,7 +158,7 @@ void HostAnswerTextureRequests()
 
 void HostEndFrame()
 {
-#if QUMO_IMGUI_VERSION_NUM >= 15300
+#if QUMO_IMGUI_HAS_END_FRAME
     ImGui::EndFrame();
 #else
     ImGui::Render();
@@ -167,7 +167,7 @@ void HostEndFrame()
 
 void HostRequestTexturesAgain()
 {
-#if QUMO_IMGUI_VERSION_NUM >= 19200
+#if QUMO_IMGUI_HAS_DYNAMIC_FONTS
     // The identifiers so far were the host's own, with nothing behind them.
     for (ImTextureData* texture : ImGui::GetPlatformIO().Textures)
         if (texture->Status == ImTextureStatus_OK || texture->Status == ImTextureStatus_WantUpdates)
@@ -193,10 +193,10 @@ void HostUseComparableStyle()
 HostAllocator HostCurrentAllocator()
 {
     HostAllocator allocator;
-#if QUMO_IMGUI_VERSION_NUM < 16000
+#if !QUMO_IMGUI_HAS_SET_ALLOCATOR_FUNCTIONS
     allocator.alloc = reinterpret_cast<void*>(ImGui::GetIO().MemAllocFn);
     allocator.free = reinterpret_cast<void*>(ImGui::GetIO().MemFreeFn);
-#elif QUMO_IMGUI_VERSION_NUM >= 18400
+#elif QUMO_IMGUI_HAS_GET_ALLOCATOR_FUNCTIONS
     ImGuiMemAllocFunc alloc = nullptr;
     ImGuiMemFreeFunc free = nullptr;
     ImGui::GetAllocatorFunctions(&alloc, &free, &allocator.user_data);
@@ -211,7 +211,7 @@ HostAllocator HostCurrentAllocator()
 
 void HostRestoreAllocator(const HostAllocator& allocator)
 {
-#if QUMO_IMGUI_VERSION_NUM < 16000
+#if !QUMO_IMGUI_HAS_SET_ALLOCATOR_FUNCTIONS
     ImGui::GetIO().MemAllocFn = reinterpret_cast<void* (*)(size_t)>(allocator.alloc);
     ImGui::GetIO().MemFreeFn = reinterpret_cast<void (*)(void*)>(allocator.free);
 #else

@@ -2,7 +2,7 @@
 #include "harness_compat/draw_record.h"
 
 #include "harness_compat/context_internals.h"
-#include "imgui_compat/imgui_version.h"
+#include "imgui_compat/imgui_features.h"
 
 #include <cstdint>
 #include <cstring>
@@ -18,7 +18,7 @@ void AppendBytes(std::string& out, const T& value)
 
 uint64_t TextureIdentity(const ImDrawCmd& command)
 {
-#if QUMO_IMGUI_VERSION_NUM >= 19200
+#if QUMO_IMGUI_HAS_DYNAMIC_FONTS
     const ImTextureRef& texture = command.TexRef;
     return texture._TexData ? reinterpret_cast<uintptr_t>(texture._TexData) : static_cast<uint64_t>(texture._TexID);
 #else
@@ -49,7 +49,7 @@ std::string FrameDrawBytes()
         {
             AppendBytes(out, command.ElemCount);
             AppendBytes(out, command.ClipRect);
-#if QUMO_IMGUI_VERSION_NUM >= 17100
+#if QUMO_IMGUI_HAS_DRAW_CMD_OFFSETS
             AppendBytes(out, command.VtxOffset);
             AppendBytes(out, command.IdxOffset);
 #endif
@@ -68,7 +68,7 @@ std::string FrameDrawBytes()
 
 void SetGlobalFontScale(float scale)
 {
-#if QUMO_IMGUI_VERSION_NUM >= 19200
+#if QUMO_IMGUI_HAS_DYNAMIC_FONTS
     ImGui::GetStyle().FontScaleMain = scale;
 #else
     ImGui::GetIO().FontGlobalScale = scale;
@@ -78,7 +78,7 @@ void SetGlobalFontScale(float scale)
 ImVec2 AtlasTextureSize()
 {
     ImFontAtlas* atlas = ImGui::GetIO().Fonts;
-#if QUMO_IMGUI_VERSION_NUM >= 19200
+#if QUMO_IMGUI_HAS_DYNAMIC_FONTS
     return atlas->TexData
                ? ImVec2(static_cast<float>(atlas->TexData->Width), static_cast<float>(atlas->TexData->Height))
                : ImVec2(0, 0);
@@ -89,5 +89,5 @@ ImVec2 AtlasTextureSize()
 
 bool AtlasGrowsWithGlyphs()
 {
-    return QUMO_IMGUI_VERSION_NUM >= 19200;
+    return QUMO_IMGUI_HAS_DYNAMIC_FONTS;
 }

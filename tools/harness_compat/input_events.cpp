@@ -1,7 +1,7 @@
 // Mouse, keys and characters per release (see host_input.h).
 #include "harness_compat/input_events.h"
 
-#include "imgui_compat/imgui_version.h"
+#include "imgui_compat/imgui_features.h"
 
 #include <imgui_internal.h>
 
@@ -23,7 +23,7 @@ ImGuiKey LibraryKey(HostKey key)
 
 void HostSetMousePos(ImVec2 pos)
 {
-#if QUMO_IMGUI_VERSION_NUM >= 18700
+#if QUMO_IMGUI_HAS_INPUT_EVENTS
     ImGui::GetIO().AddMousePosEvent(pos.x, pos.y);
 #else
     ImGui::GetIO().MousePos = pos;
@@ -32,7 +32,7 @@ void HostSetMousePos(ImVec2 pos)
 
 void HostSetMouseButton(int button, bool down)
 {
-#if QUMO_IMGUI_VERSION_NUM >= 18700
+#if QUMO_IMGUI_HAS_INPUT_EVENTS
     ImGui::GetIO().AddMouseButtonEvent(button, down);
 #else
     ImGui::GetIO().MouseDown[button] = down;
@@ -42,7 +42,7 @@ void HostSetMouseButton(int button, bool down)
 void HostSetKey(HostKey key, bool down)
 {
     ImGuiIO& io = ImGui::GetIO();
-#if QUMO_IMGUI_VERSION_NUM >= 18700
+#if QUMO_IMGUI_HAS_INPUT_EVENTS
     io.AddKeyEvent(LibraryKey(key), down);
 #else
     for (int k = 0; k < ImGuiKey_COUNT; ++k)

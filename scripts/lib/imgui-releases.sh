@@ -2,7 +2,7 @@
 # (../shared/imgui, or QUMO_IMGUI_ARCHIVE_DIR), in its order, oldest first, named as the archive
 # names it (1.92.9b-docking). A new archive in the folder and the manifest is a new release.
 # Sourced by the matrix and the release scripts.
-qumo_imgui_archive_dir=${QUMO_IMGUI_ARCHIVE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/../shared/imgui}
+qumo_imgui_archive_dir=${QUMO_IMGUI_ARCHIVE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/../shared/imgui}
 if [ ! -f "$qumo_imgui_archive_dir/MANIFEST.tsv" ]; then
   echo "no Dear ImGui archive list $qumo_imgui_archive_dir/MANIFEST.tsv" >&2
   return 1
