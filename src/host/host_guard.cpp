@@ -19,15 +19,20 @@ void Refuse(const char* mismatch)
 {
     HostContextFits = false;
     char line[512];
-    std::snprintf(line, sizeof(line),
-                  "QUMO %s is built for Dear ImGui %s, and the host's Dear ImGui context does not match it (%s): "
-                  "QUMO stays inactive",
-                  QUMO_VERSION, ImGuiBuildDescription(), mismatch);
+    FormatRefusalLine(mismatch, line, sizeof(line));
     std::fprintf(stderr, "%s\n", line);
     PlatformDebuggerLine(line);
     ReplaceRefusalLog(line);
 }
 }  // namespace
+
+void FormatRefusalLine(const char* mismatch, char* line, size_t size)
+{
+    std::snprintf(line, size,
+                  "QUMO %s is built for Dear ImGui %s, and the host's Dear ImGui context does not match it (%s): "
+                  "QUMO stays inactive",
+                  QUMO_VERSION, ImGuiBuildDescription(), mismatch);
+}
 
 bool CheckHostContext(const ImGuiContext* context)
 {

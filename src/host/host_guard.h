@@ -2,7 +2,12 @@
 // configuration than the host's stays inactive instead of corrupting the host's memory.
 #pragma once
 
+#include <cstddef>
+
 struct ImGuiContext;
+
+// The one line of a refusal for the field that gave it away, cut to `size` bytes with its NUL.
+void FormatRefusalLine(const char* mismatch, char* line, size_t size);
 
 // At ModInit, before anything else touches the context: probes it and records the verdict in
 // HostContextFits (and HostFrameChecked false). On a mismatch writes one line: QUMO's version,

@@ -106,12 +106,14 @@ class Probe
 public:
     const char* Mismatch() const { return mismatch_; }
     bool Failed() const { return mismatch_ != nullptr; }
+    int Passed() const { return passed_; }
 
     // Records `name` when `holds` is false; returns whether the probe still holds.
     bool Check(const char* name, bool holds)
     {
         if (!mismatch_ && !holds)
             mismatch_ = name;
+        passed_ += mismatch_ ? 0 : 1;
         return !mismatch_;
     }
     void Number(const char* name, float value, float low, float high) { Check(name, InRange(value, low, high)); }
@@ -129,6 +131,7 @@ public:
 
 private:
     const char* mismatch_ = nullptr;
+    int passed_ = 0;
 };
 
 // Members that only some releases have are found by name, so that every release that has one
@@ -657,12 +660,14 @@ bool CheckWindowDrawList(Probe& probe, const void* window_address, const void* s
 }
 }  // namespace
 
-const char* HostContextMismatch(const ImGuiContext* context)
+const char* HostContextMismatch(const ImGuiContext* context, int* checks_passed)
 {
     Probe probe;
     HostCopy<ImGuiContext> copy;
     if (probe.Check("ImGuiContext", copy.Read(context)))
         CheckContext(probe, copy);
+    if (checks_passed)
+        *checks_passed = probe.Passed();
     return probe.Mismatch();
 }
 

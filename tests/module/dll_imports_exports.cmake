@@ -1,6 +1,7 @@
 # Checks qumo.dll with objdump -p: it imports only Windows' own DLLs (libgcc, libstdc++ and
-# winpthread are linked in) and exports exactly ModInit, ModRender and ModUnInit, undecorated.
-# Run as: cmake -DOBJDUMP=... -DDLL=... -P dll_imports_exports.cmake
+# winpthread are linked in) and exports exactly ModInit, ModRender and ModUnInit, undecorated, and
+# a build also the check that the package's front module asks (QumoHostCheck).
+# Run as: cmake -DOBJDUMP=... -DDLL=... [-DFRONT=ON] -P dll_imports_exports.cmake
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND "${OBJDUMP}" -p "${DLL}" OUTPUT_VARIABLE dump RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
@@ -34,7 +35,11 @@ foreach(line IN LISTS export_lines)
   list(APPEND exports "${name}")
 endforeach()
 list(SORT exports)
-if(NOT exports STREQUAL "ModInit;ModRender;ModUnInit")
-  message(SEND_ERROR "qumo.dll exports [${exports}], expected exactly [ModInit;ModRender;ModUnInit]")
+set(expected_exports "ModInit;ModRender;ModUnInit;QumoHostCheck")
+if(FRONT)
+  set(expected_exports "ModInit;ModRender;ModUnInit")
+endif()
+if(NOT exports STREQUAL expected_exports)
+  message(SEND_ERROR "${DLL} exports [${exports}], expected exactly [${expected_exports}]")
 endif()
 message(STATUS "imports: ${imports}; exports: ${exports}")
