@@ -4,7 +4,8 @@
 # qumo-builds/qumo-imgui-<release>.so, the shape of the Windows zip), taking each build from the
 # matrix tree build/imgui-<release> (scripts/imgui-matrix.sh builds them): the releases of
 # QUMO_UNIVERSAL_BUILDS (default: every supported release whose tree has its qumo.so). Then, for
-# each HOST (a matrix tree's name such as 1.92.9b or 1.86+idx32), runs that tree's whole suite
+# each HOST (a matrix tree's name such as 1.92.9b or 1.86+idx32, or `default` for build/default,
+# whose host is on Debian's Dear ImGui), runs that tree's whole suite
 # with its test host loading the front (QUMO_TEST_MODULE); after --misfit, the hosts that follow
 # are ones that no build fits, and each must leave the module inactive: nothing drawn, mod.json as
 # it was, qumo.log's one line saying that none fits. Prints a line per host; fails when any failed.
@@ -45,6 +46,7 @@ for host in "$@"; do
     continue
   fi
   tree=build/imgui-$host
+  [ "$host" != default ] || tree=build/default
   if [ $misfit -eq 0 ]; then
     if QUMO_TEST_MODULE=$PWD/$package/qumo.so ctest --test-dir "$tree" --output-on-failure -j "$jobs" \
          --timeout 300 >"$tree.universal.log" 2>&1; then

@@ -160,7 +160,7 @@ TEST(Front, AHostNoBuildFitsIsLeftAsItWas)
     const std::string prefix = std::string("QUMO ") + QUMO_VERSION + ": ";
     const Case cases[] = {
         { "a misfit host", true, true, { { "refuses", "99.1" } }, true,
-          prefix + "none of the 2 builds in qumo-builds fits the host; the closest, " + Package::FileFor("1.0"),
+          prefix + "none of the 2 builds asked in qumo-builds fits the host; the closest, " + Package::FileFor("1.0"),
           closest_real },
         { "only another version", false, false, { { "other_version", "99.1" } }, true,
           prefix + "the one build in qumo-builds does not fit the host, and " + Package::FileFor("99.1") +

@@ -386,8 +386,10 @@ TEST_F(HostContextCheckTest, FrameCheckReadsTheWrittenDrawListsInTheHostsIndexSi
 
 namespace
 {
-// A build alone writes its line as it is; the package's front module ends its own line with the
-// line of the build that came closest to the host.
+// A build alone writes its line as it is. The package's front module ends its own line with the
+// line of the build that came closest to the host, which in a host of no release at all (these
+// hosts' contexts are broken on purpose) may be a neighbour of this build's that stopped at the
+// same test or later.
 void ExpectRefusalLine(const std::string& text, const std::string& line)
 {
     if (!TestsRunThroughTheFront())
@@ -395,8 +397,11 @@ void ExpectRefusalLine(const std::string& text, const std::string& line)
         EXPECT_EQ(text, line);
         return;
     }
-    ASSERT_GE(text.size(), line.size()) << text;
-    EXPECT_EQ(text.substr(text.size() - line.size()), line) << text;
+    const std::string head = std::string("QUMO ") + QUMO_VERSION + " is built for Dear ImGui ";
+    const std::string tail = line.substr(line.rfind("): QUMO stays inactive"));
+    EXPECT_NE(text.find(head), std::string::npos) << text;
+    ASSERT_GE(text.size(), tail.size()) << text;
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
 }
 }  // namespace
 
