@@ -76,8 +76,7 @@ std::vector<fs::path> BuildsInSearchOrder(const fs::path& folder)
         if (!release.empty())
             builds.emplace_back(KeyOf(release), entry->path());
     }
-    std::sort(builds.begin(), builds.end(),
-              [](const auto& a, const auto& b) { return AskedBefore(a.first, b.first); });
+    std::sort(builds.begin(), builds.end(), [](const auto& a, const auto& b) { return AskedBefore(a.first, b.first); });
     std::vector<fs::path> files;
     for (auto& build : builds)
         files.push_back(std::move(build.second));

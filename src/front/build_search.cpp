@@ -57,8 +57,7 @@ void NoteRefusal(SearchNotes& notes, const LoadedBuild& build, const QumoBuildVe
     notes.closest_file = build.file.filename().u8string();
 }
 
-LoadedBuild FindBuild(ImGuiContext* context, const char* version, std::vector<fs::path>& remaining,
-                      SearchNotes& notes)
+LoadedBuild FindBuild(ImGuiContext* context, const char* version, std::vector<fs::path>& remaining, SearchNotes& notes)
 {
     while (!remaining.empty())
     {

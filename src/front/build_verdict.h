@@ -23,13 +23,13 @@ enum QumoVerdictKind
 
 struct QumoBuildVerdict
 {
-    int size;               // sizeof(QumoBuildVerdict), set by the front
-    char qumo_version[16];  // the build's QUMO version, "0.2.0"
-    char imgui_build[96];   // the release and configuration it is for, as its refusal line names it
-    int verdict;            // a QumoVerdictKind
-    int fonts_wait;         // fits at init, and its fonts wait for the first frame (1.92, an atlas without fonts)
-    int checks_passed;      // how far the check came before its mismatch: the build's closeness to the host
-    char refusal_line[512]; // the line the build writes when it refuses, without its end
+    int size;                // sizeof(QumoBuildVerdict), set by the front
+    char qumo_version[16];   // the build's QUMO version, "0.2.0"
+    char imgui_build[96];    // the release and configuration it is for, as its refusal line names it
+    int verdict;             // a QumoVerdictKind
+    int fonts_wait;          // fits at init, and its fonts wait for the first frame (1.92, an atlas without fonts)
+    int checks_passed;       // how far the check came before its mismatch: the build's closeness to the host
+    char refusal_line[512];  // the line the build writes when it refuses, without its end
 };
 
 // int QumoHostCheck(const ImGuiContext* context, int stage, QumoBuildVerdict* verdict): fills the

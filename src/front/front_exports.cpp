@@ -22,9 +22,9 @@ namespace fs = std::filesystem;
 
 namespace
 {
-bool Initialised = false;  // ModInit called and ModUnInit not yet
-LoadedBuild Serving;       // the build that serves the host; without a library when none fits
-bool FrameDecided = false; // the serving build's first frame passed its check
+bool Initialised = false;   // ModInit called and ModUnInit not yet
+LoadedBuild Serving;        // the build that serves the host; without a library when none fits
+bool FrameDecided = false;  // the serving build's first frame passed its check
 // Refused at its first frame with its fonts already in the atlas: it draws nothing and is kept
 // only for its ModUnInit, which hands the atlas back.
 bool ServingRefused = false;

@@ -23,8 +23,9 @@ std::string NoneFitsLine(const std::string& folder, const SearchNotes& notes)
     std::string line = std::string("QUMO ") + QUMO_VERSION + ": ";
     if (notes.tried == 0)
         return line + "no builds in " + folder + " beside qumo's own file: QUMO stays inactive";
-    line += notes.tried == 1 ? "the one build in " + folder + " does not fit the host"
-                             : "none of the " + std::to_string(notes.tried) + " builds asked in " + folder + " fits the host";
+    line += notes.tried == 1
+                ? "the one build in " + folder + " does not fit the host"
+                : "none of the " + std::to_string(notes.tried) + " builds asked in " + folder + " fits the host";
     if (!notes.first_problem.empty())
         line += ", and " + notes.first_problem + " was passed over";
     if (notes.refused)

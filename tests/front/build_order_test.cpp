@@ -17,8 +17,8 @@ TEST(BuildOrder, NewestReleaseFirstAndADockingBuildAfterItsPlainOne)
 #else
     const std::string suffix = ".so", other = ".dll";
 #endif
-    for (const char* release : { "1.49", "1.92.9b-docking", "1.9", "1.92", "1.92.9b", "1.92.9", "1.89.9", "1.92.1",
-                                 "1.92.10" })
+    for (const char* release :
+         { "1.49", "1.92.9b-docking", "1.9", "1.92", "1.92.9b", "1.92.9", "1.89.9", "1.92.1", "1.92.10" })
         WriteFile(folder / ("qumo-imgui-" + std::string(release) + suffix), "");
     for (const char* stray : { "qumo-imgui-1.93.txt", "qumo.log", "readme" })
         WriteFile(folder / stray, "");

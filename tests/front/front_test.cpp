@@ -71,8 +71,8 @@ std::string LogLine(const HostDirectory& host)
 std::string ServedByTheRealBuild(int asked)
 {
     return std::string("QUMO ") + QUMO_VERSION + " serves the host with its build for Dear ImGui " +
-           ImGuiBuildDescription() + " (" + Package::FileFor("1.0") + ", found after asking " +
-           std::to_string(asked) + (asked == 1 ? " build)" : " builds)");
+           ImGuiBuildDescription() + " (" + Package::FileFor("1.0") + ", found after asking " + std::to_string(asked) +
+           (asked == 1 ? " build)" : " builds)");
 }
 
 bool Holds(const std::string& text, const std::string& part)
@@ -110,14 +110,20 @@ TEST(Front, PassesOverBuildsThatCannotServe)
         std::string out_before;                                  // what the stand-ins print
     };
     const Case cases[] = {
-        { "half copied", {}, { { "99.3", "" }, { "99.2", std::string(4096, '\x7f') } },
+        { "half copied",
+          {},
+          { { "99.3", "" }, { "99.2", std::string(4096, '\x7f') } },
           { "QUMO passes over " + Package::FileFor("99.3") + ": it does not load (",
             "QUMO passes over " + Package::FileFor("99.2") + ": it does not load (" },
           "" },
-        { "another version", { { "other_version", "99.1" } }, {},
+        { "another version",
+          { { "other_version", "99.1" } },
+          {},
           { "QUMO passes over " + Package::FileFor("99.1") + ": it is a build of QUMO 9.9.9, not " QUMO_VERSION },
           "other_version unloaded\n" },
-        { "no check export", { { "without_check", "99.1" } }, {},
+        { "no check export",
+          { { "without_check", "99.1" } },
+          {},
           { "QUMO passes over " + Package::FileFor("99.1") + ": it does not load (it lacks the exports of a build)" },
           "without_check unloaded\n" },
     };
@@ -159,16 +165,34 @@ TEST(Front, AHostNoBuildFitsIsLeftAsItWas)
                                      "(IO.MouseDragThreshold): QUMO stays inactive";
     const std::string prefix = std::string("QUMO ") + QUMO_VERSION + ": ";
     const Case cases[] = {
-        { "a misfit host", true, true, { { "refuses", "99.1" } }, true,
+        { "a misfit host",
+          true,
+          true,
+          { { "refuses", "99.1" } },
+          true,
           prefix + "none of the 2 builds asked in qumo-builds fits the host; the closest, " + Package::FileFor("1.0"),
           closest_real },
-        { "only another version", false, false, { { "other_version", "99.1" } }, true,
+        { "only another version",
+          false,
+          false,
+          { { "other_version", "99.1" } },
+          true,
           prefix + "the one build in qumo-builds does not fit the host, and " + Package::FileFor("99.1") +
               " (it is a build of QUMO 9.9.9, not " QUMO_VERSION ") was passed over",
           ": QUMO stays inactive" },
-        { "folder missing", false, false, {}, false, prefix + "no builds in qumo-builds beside qumo's own file",
+        { "folder missing",
+          false,
+          false,
+          {},
+          false,
+          prefix + "no builds in qumo-builds beside qumo's own file",
           ": QUMO stays inactive" },
-        { "folder empty", false, false, {}, true, prefix + "no builds in qumo-builds beside qumo's own file",
+        { "folder empty",
+          false,
+          false,
+          {},
+          true,
+          prefix + "no builds in qumo-builds beside qumo's own file",
           ": QUMO stays inactive" },
     };
     for (const Case& c : cases)

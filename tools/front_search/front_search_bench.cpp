@@ -98,8 +98,8 @@ int main(int argc, char** argv)
     std::random_device seed;
     const fs::path root = fs::temp_directory_path() / ("qumo-search-bench-" + std::to_string(seed()));
     const Timing direct = TimeCycles(build, cycles);
-    std::printf("direct: load and ModInit of the build: median %.2f ms, first %.2f ms (%d cycles)\n",
-                direct.median_ms, direct.first_ms, cycles);
+    std::printf("direct: load and ModInit of the build: median %.2f ms, first %.2f ms (%d cycles)\n", direct.median_ms,
+                direct.first_ms, cycles);
     for (const size_t before : { size_t{ 0 }, others.size() / 2, others.size() })
     {
         const fs::path package = LayOutPackage(root, front, build, others, before);
