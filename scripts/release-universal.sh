@@ -49,12 +49,16 @@ if [ "$files" != "$expected" ]; then
   echo "dist/$name.zip holds [$files], expected [$expected]" >&2
   exit 1
 fi
-cmake -DOBJDUMP="$objdump" -DDLL="$stage/qumo.dll" -DFRONT=ON -P tests/module/dll_imports_exports.cmake >/dev/null
+# The checks read the zip's own files, unpacked where the Windows suite can run through them
+# (docs/building-and-testing.md).
+check=$stage-check
+rm -rf "$check" && mkdir -p "$check" && unzip -q "dist/$name.zip" -d "$check"
+cmake -DOBJDUMP="$objdump" -DDLL="$check/qumo.dll" -DFRONT=ON -P tests/module/dll_imports_exports.cmake >/dev/null
 for release in "$@"; do
-  cmake -DOBJDUMP="$objdump" -DDLL="$stage/qumo-builds/qumo-imgui-$release.dll" \
+  cmake -DOBJDUMP="$objdump" -DDLL="$check/qumo-builds/qumo-imgui-$release.dll" \
         -P tests/module/dll_imports_exports.cmake >/dev/null
 done
-readme_text=$(tr -d '\r' <"$stage/README.txt" | tr -s ' \n' '  ')
+readme_text=$(tr -d '\r' <"$check/README.txt" | tr -s ' \n' '  ')
 while IFS= read -r item; do
   [[ "$readme_text" == *"$item"* ]] ||
     { echo "README.txt of $name lacks \"$item\" of README.md's player guide" >&2; exit 1; }
