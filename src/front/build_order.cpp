@@ -25,15 +25,42 @@ struct ReleaseKey
     bool docking = false;
 };
 
+// Builds asked just before a newer release's, on both lines: 1.92.1's build cannot tell a 1.92.0
+// host whose renderer takes no new textures and that holds no font at ModInit, and crashes it with
+// its fonts, while 1.92.0's build in a 1.92.1 host is refused or works.
+const std::pair<const char*, const char*> AskedJustBefore[] = { { "1.92.0", "1.92.1" } };
+
+ReleaseKey KeyOf(std::string release);
+
+// The key of a release that is asked just before another: the other's, a step further on.
+bool KeyOfAskedJustBefore(const std::string& release, ReleaseKey* key)
+{
+    for (const auto& pair : AskedJustBefore)
+        if (release == pair.first)
+        {
+            *key = KeyOf(pair.second);
+            key->numbers.push_back(1);
+            return true;
+        }
+    return false;
+}
+
 ReleaseKey KeyOf(std::string release)
 {
     ReleaseKey key;
+    bool docking = false;
     if (release.size() > DockingSuffix.size() &&
         release.compare(release.size() - DockingSuffix.size(), DockingSuffix.size(), DockingSuffix) == 0)
     {
-        key.docking = true;
+        docking = true;
         release.resize(release.size() - DockingSuffix.size());
     }
+    if (KeyOfAskedJustBefore(release, &key))
+    {
+        key.docking = docking;
+        return key;
+    }
+    key.docking = docking;
     size_t at = 0;
     while (at < release.size() && std::isdigit(static_cast<unsigned char>(release[at])))
     {

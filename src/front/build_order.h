@@ -13,6 +13,7 @@ constexpr const char* BuildFolderName = "qumo-builds";
 std::string BuildRelease(const std::filesystem::path& file);
 
 // The builds in the folder, newest release first and a release's docking build after its plain
-// one: hosts follow Dear ImGui's releases, so the common ones are found after few loads. Empty
-// when the folder is missing or cannot be read.
+// one: hosts follow Dear ImGui's releases, so the common ones are found after few loads. 1.92.0
+// comes just before 1.92.1, whose build can harm a 1.92.0 host that its check cannot tell from its
+// own. Empty when the folder is missing or cannot be read.
 std::vector<std::filesystem::path> BuildsInSearchOrder(const std::filesystem::path& folder);

@@ -57,7 +57,8 @@ void NoteRefusal(SearchNotes& notes, const LoadedBuild& build, const QumoBuildVe
     notes.closest_file = build.file.filename().u8string();
 }
 
-LoadedBuild FindBuild(ImGuiContext* context, const char* version, std::vector<fs::path>& remaining, SearchNotes& notes)
+LoadedBuild FindBuild(ImGuiContext* context, int stage, const char* version, std::vector<fs::path>& remaining,
+                      SearchNotes& notes)
 {
     while (!remaining.empty())
     {
@@ -72,7 +73,7 @@ LoadedBuild FindBuild(ImGuiContext* context, const char* version, std::vector<fs
             continue;
         }
         QumoBuildVerdict verdict{};
-        const int kind = AskBuild(build, context, QumoCheckAtInit, &verdict);
+        const int kind = AskBuild(build, context, stage, &verdict);
         if (std::strcmp(verdict.qumo_version, version) != 0)
         {
             PassOver(notes, file, std::string("it is a build of QUMO ") + verdict.qumo_version + ", not " + version);

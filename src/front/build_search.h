@@ -37,8 +37,9 @@ struct SearchNotes
 // A build that does not load, lacks an export or is of another QUMO version than `version` gets a
 // line on the standard error stream (and the debugger) and is passed over. Returns a build
 // without a library when none accepts.
-LoadedBuild FindBuild(ImGuiContext* context, const char* version, std::vector<std::filesystem::path>& remaining,
-                      SearchNotes& notes);
+// `stage` is QumoCheckAtInit in ModInit, QumoCheckTakingOverInFrame after a refusal at the first frame.
+LoadedBuild FindBuild(ImGuiContext* context, int stage, const char* version,
+                      std::vector<std::filesystem::path>& remaining, SearchNotes& notes);
 
 // Asks a loaded build: its check's verdict, with `verdict->size` set here.
 int AskBuild(const LoadedBuild& build, ImGuiContext* context, int stage, QumoBuildVerdict* verdict);

@@ -7,11 +7,14 @@
 
 struct ImGuiContext;
 
-// Where the host is when the front asks: in ModInit, or inside a frame before the build draws.
+// Where the host is when the front asks: in ModInit; inside a frame before the build draws; or
+// inside the first frame, where another build refused while its fonts waited for that frame, and
+// the ModInit that follows a fit is to leave this build's fonts for its first ModRender too.
 enum QumoCheckStage
 {
     QumoCheckAtInit = 0,
     QumoCheckInFrame = 1,
+    QumoCheckTakingOverInFrame = 2,
 };
 
 enum QumoVerdictKind

@@ -31,15 +31,16 @@ bool ServingRefused = false;
 std::vector<fs::path> BuildsNotAsked;  // for a refusal at the first frame, in the search order
 SearchNotes Notes;
 
-// The first build of BuildsNotAsked that accepts the host gets its ModInit; or the line that none fits.
-void TakeNextBuild(ImGuiContext* context, bool refusal_written)
+// The first build of BuildsNotAsked that accepts the host gets its ModInit; or the line that none
+// fits. Taking over inside the first frame, the build's fonts wait for its first ModRender, as
+// the refused build's did, and go in there as they would have.
+void TakeNextBuild(ImGuiContext* context, int stage)
 {
-    Serving = FindBuild(context, QUMO_VERSION, BuildsNotAsked, Notes);
+    Serving = FindBuild(context, stage, QUMO_VERSION, BuildsNotAsked, Notes);
     if (!Serving.library)
     {
         const std::string line = NoneFitsLine(BuildFolderName, Notes);
-        if (!refusal_written)  // else the build refused at its frame has written its own
-            WriteFrontLine(line);
+        WriteFrontLine(line);
         WriteFrontLog(line);
         return;
     }
@@ -57,7 +58,7 @@ void RenderUntilDecided(ImGuiContext* context)
         QumoBuildVerdict verdict{};
         const int kind = AskBuild(Serving, context, QumoCheckInFrame, &verdict);
         // The build comes to the same verdict itself: it draws, waits for a draw list, or refuses
-        // with its own line and leaves mod.json alone.
+        // (without a line of its own, which is the front's to write) and leaves mod.json alone.
         Serving.render(context);
         FrameDecided = kind == QumoFits;
         if (kind != QumoRefuses)
@@ -66,12 +67,14 @@ void RenderUntilDecided(ImGuiContext* context)
         if (!Serving.verdict.fonts_wait)
         {
             ServingRefused = true;
-            WriteFrontLog(NoneFitsLine(BuildFolderName, Notes));
+            const std::string line = NoneFitsLine(BuildFolderName, Notes);
+            WriteFrontLine(line);
+            WriteFrontLog(line);
             return;
         }
         Serving.uninit(context);
         CloseBuild(Serving);
-        TakeNextBuild(context, true);
+        TakeNextBuild(context, QumoCheckTakingOverInFrame);
     }
 }
 }  // namespace
@@ -88,7 +91,7 @@ QUMO_EXPORT int ModInit(ImGuiContext* context)
     try
     {
         BuildsNotAsked = BuildsInSearchOrder(FrontModulePath().parent_path() / BuildFolderName);
-        TakeNextBuild(context, false);
+        TakeNextBuild(context, QumoCheckAtInit);
     }
     catch (...)
     {

@@ -14,10 +14,13 @@ namespace
 {
 // The probe's copies take memory; without it nothing can be told, and the module stays inactive.
 const char* const NoMemoryForTheCheck = "no memory for the check";
+bool FrontWritesTheLines = false;
 
 void Refuse(const char* mismatch)
 {
     HostContextFits = false;
+    if (FrontWritesTheLines)
+        return;
     char line[512];
     FormatRefusalLine(mismatch, line, sizeof(line));
     std::fprintf(stderr, "%s\n", line);
@@ -32,6 +35,11 @@ void FormatRefusalLine(const char* mismatch, char* line, size_t size)
                   "QUMO %s is built for Dear ImGui %s, and the host's Dear ImGui context does not match it (%s): "
                   "QUMO stays inactive",
                   QUMO_VERSION, ImGuiBuildDescription(), mismatch);
+}
+
+void LeaveRefusalLinesToTheFront()
+{
+    FrontWritesTheLines = true;
 }
 
 bool CheckHostContext(const ImGuiContext* context)

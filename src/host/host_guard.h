@@ -8,6 +8,9 @@ struct ImGuiContext;
 
 // The one line of a refusal for the field that gave it away, cut to `size` bytes with its NUL.
 void FormatRefusalLine(const char* mismatch, char* line, size_t size);
+// From now on a refusal writes no line: a package's front module, which asks this build through its
+// check export, writes the one line for all the builds it asked.
+void LeaveRefusalLinesToTheFront();
 
 // At ModInit, before anything else touches the context: probes it and records the verdict in
 // HostContextFits (and HostFrameChecked false). On a mismatch writes one line: QUMO's version,

@@ -1,6 +1,7 @@
 // The export by which the package's front module asks this build whether it fits the host: the
 // host check of ModInit and of the first ModRender, with nothing else of theirs. It only reads the
 // host's context; making that context current touches this library's own Dear ImGui global only.
+// Once asked, the build leaves the refusal lines to the front, which writes one for all builds.
 #include "front/build_verdict.h"
 #include "host/host_guard.h"
 #include "host/overlay_fonts.h"
@@ -29,7 +30,7 @@ const char* Mismatch(const ImGuiContext* context, int stage, QumoBuildVerdict* v
 {
     const char* mismatch = HostContextMismatch(context, &verdict->checks_passed);
     if (mismatch || stage != QumoCheckInFrame)
-        return mismatch;
+        return mismatch;  // at init, or taking over: the context alone
     bool decided = true;
     mismatch = HostFrameMismatch(context, &decided);
     verdict->checks_passed += 1;  // a refusal in the frame comes after every test of the context
@@ -41,6 +42,7 @@ const char* Mismatch(const ImGuiContext* context, int stage, QumoBuildVerdict* v
 
 QUMO_EXPORT int QumoHostCheck(const ImGuiContext* context, int stage, QumoBuildVerdict* verdict)
 {
+    LeaveRefusalLinesToTheFront();
     if (!verdict || verdict->size < static_cast<int>(sizeof(QumoBuildVerdict)))
         return QumoRefuses;
     std::memset(reinterpret_cast<char*>(verdict) + sizeof(int), 0, sizeof(QumoBuildVerdict) - sizeof(int));
@@ -64,6 +66,11 @@ QUMO_EXPORT int QumoHostCheck(const ImGuiContext* context, int stage, QumoBuildV
     {
         ImGui::SetCurrentContext(const_cast<ImGuiContext*>(context));
         verdict->fonts_wait = OverlayFontsWaitForTheFirstFrame() ? 1 : 0;
+    }
+    else if (stage == QumoCheckTakingOverInFrame)
+    {
+        verdict->fonts_wait = 1;
+        LetTheNextFontsWaitForTheFirstFrame();
     }
     return verdict->verdict;
 }

@@ -48,9 +48,9 @@ FAKE_EXPORT int QumoHostCheck(const ImGuiContext*, int stage, QumoBuildVerdict* 
 {
     std::snprintf(verdict->qumo_version, sizeof(verdict->qumo_version), "%s", FAKE_VERSION);
     std::snprintf(verdict->imgui_build, sizeof(verdict->imgui_build), "%s", FAKE_NAME);
-    const bool fits = stage == QumoCheckAtInit ? FAKE_INIT_FITS : FAKE_FRAME_FITS;
+    const bool fits = stage == QumoCheckInFrame ? FAKE_FRAME_FITS : FAKE_INIT_FITS;
     verdict->verdict = fits ? QumoFits : QumoRefuses;
-    verdict->fonts_wait = fits && stage == QumoCheckAtInit ? FAKE_FONTS_WAIT : 0;
+    verdict->fonts_wait = fits && stage != QumoCheckInFrame ? FAKE_FONTS_WAIT : 0;
     verdict->checks_passed = 1;
     if (!fits)
         std::snprintf(verdict->refusal_line, sizeof(verdict->refusal_line), "%s refuses", FAKE_NAME);
