@@ -51,7 +51,15 @@ file(WRITE "${CMAKE_BINARY_DIR}/package/THIRD-PARTY-NOTICES.txt" "${qumo_notices
 include(${CMAKE_CURRENT_LIST_DIR}/player_guide.cmake)
 qumo_player_guide("${PROJECT_SOURCE_DIR}/README.md" QUMO_PLAYER_GUIDE)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/README.md")
+# One source for both kinds of zip: this release's, and the package of every build
+# (scripts/release-universal.sh takes README-universal.txt from one release's tree).
+set(QUMO_README_BUILT_FOR "This qumo.dll is built for hosts on Dear ImGui ${QUMO_IMGUI_BUILD_DESCRIPTION}.
+(The same text is in the file's Properties, Details tab, \"File description\".)")
 configure_file(packaging/README.txt.in "${CMAKE_BINARY_DIR}/package/README.txt" @ONLY NEWLINE_STYLE CRLF)
+set(QUMO_README_BUILT_FOR "This qumo.dll fits hosts on every Dear ImGui release from 1.49 to 1.92.9b, the docking
+branch's included: when the host loads it, it finds the build in the folder qumo-builds beside it
+that fits the host's Dear ImGui, and hands the host to that build. Keep the folder beside it.")
+configure_file(packaging/README.txt.in "${CMAKE_BINARY_DIR}/package/README-universal.txt" @ONLY NEWLINE_STYLE CRLF)
 
 install(TARGETS qumo LIBRARY DESTINATION . COMPONENT player RUNTIME DESTINATION . COMPONENT player)
 install(FILES "${CMAKE_BINARY_DIR}/package/README.txt" "${CMAKE_BINARY_DIR}/package/THIRD-PARTY-NOTICES.txt"

@@ -77,7 +77,7 @@ done
 fail() { echo "host recipes: $*" >&2; exit 1; }
 so=$OUT/linux/src/qumo.so
 exports=$(nm -D --defined-only "$so" | awk '{ print $3 }' | sort | tr '\n' ' ')
-[ "$exports" = "ModInit ModRender ModUnInit " ] || fail "$so exports [$exports]"
+[ "$exports" = "ModInit ModRender ModUnInit QumoHostCheck " ] || fail "$so exports [$exports]"
 for recipe in "${recipes[@]}"; do
   refusal=$(grep -h 'QUMO stays inactive' "$OUT/recipe-$recipe.log" | grep -v '^+' || true)
   [[ "$refusal" == *"built for Dear ImGui $release, ImWchar 32-bit, ImDrawIdx 16-bit"* ]] ||

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# scripts/release.sh [IMGUI_VERSION...]: the zips a player downloads. For each Dear ImGui release
-# of ../shared/imgui (default: every supported one, scripts/lib/imgui-releases.sh) builds qumo.dll as a
-# player's build in the release's tree of scripts/windows.sh, build/windows-imgui-<version>+player, packs it into
+# scripts/release.sh [--universal] [IMGUI_VERSION...]: the zips a player downloads. For each Dear
+# ImGui release of ../shared/imgui (default: every supported one, scripts/lib/imgui-releases.sh)
+# builds qumo.dll as a player's build in the release's tree of scripts/windows.sh,
+# build/windows-imgui-<version>+player, packs it into
 # dist/qumo-<version>-imgui-<version>-win64.zip and checks the zip (scripts/release-zip.sh).
 # Several releases build side by side; their trees stay for incremental rebuilds, and ccache, where
 # installed, compiles what does not depend on the release once for all of them. Prints a line per
 # release as it ends and one per release at the end, and fails when any release failed.
+# --universal also packs the one zip of every given release's build, dist/qumo-<version>-win64.zip,
+# whose qumo.dll chooses the build that fits the host (scripts/release-universal.sh).
 #
 # QUMO_RELEASE_JOBS: compile jobs in all (default: QUMO_JOBS, or all cores).
 # QUMO_RELEASE_AT_ONCE: releases built side by side (default: half the jobs, at least 1); each
@@ -18,6 +21,11 @@ source scripts/lib/imgui-releases.sh
 source scripts/lib/side-by-side.sh
 source scripts/lib/jobs.sh
 
+universal=0
+if [ "${1:-}" = --universal ]; then
+  universal=1
+  shift
+fi
 versions=("$@")
 [ ${#versions[@]} -gt 0 ] || versions=("${supported_imgui_releases[@]}")
 jobs=$(qumo_jobs "${QUMO_RELEASE_JOBS:-}")
@@ -64,4 +72,8 @@ for imgui in "${versions[@]}"; do
       grep -E -m 5 -A 2 'error:|Error|lacks|holds \[|expected|did not' "$log" | head -n 15 | sed 's/^/      /' || true ;;
   esac
 done
+if [ $failed -eq 0 ] && [ $universal -eq 1 ]; then
+  echo "=== the universal zip"
+  bash scripts/release-universal.sh "${versions[@]}" || failed=1
+fi
 exit $failed

@@ -28,12 +28,14 @@ void CheckContext(Probe& probe, const HostCopy<ImGuiContext>& copy)
 }
 }  // namespace
 
-const char* HostContextMismatch(const ImGuiContext* context)
+const char* HostContextMismatch(const ImGuiContext* context, int* checks_passed)
 {
     Probe probe;
     HostCopy<ImGuiContext> copy;
     if (probe.Check("ImGuiContext", copy.Read(context)))
         CheckContext(probe, copy);
+    if (checks_passed)
+        *checks_passed = probe.Passed();
     return probe.Mismatch();
 }
 

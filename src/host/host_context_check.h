@@ -20,7 +20,9 @@ struct ImGuiContext;
 // - the font atlas behind IO.Fonts: its vector headers, its texture size, and once it holds fonts
 //   the first and last font configuration's target font, each font's atlas and scale (which is
 //   what sees a 32-bit ImWchar on releases whose context keeps no ImWchar).
-const char* HostContextMismatch(const ImGuiContext* context);
+// `checks_passed`, where given, gets how many tests held before the mismatch (all of them when
+// there is none): how close the host came to this build.
+const char* HostContextMismatch(const ImGuiContext* context, int* checks_passed = nullptr);
 
 // The part that needs a frame of the host's: every window's draw list that the host has written
 // this frame (its implicit debug window's, which NewFrame begins) must have its index write

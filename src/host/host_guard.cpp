@@ -13,18 +13,31 @@ namespace
 {
 // The probe's copies take memory; without it nothing can be told, and the module stays inactive.
 const char* const NoMemoryForTheCheck = "no memory for the check";
+bool FrontWritesTheLines = false;
 
 void Refuse(const char* mismatch)
 {
+    if (FrontWritesTheLines)
+        return;
     char line[512];
-    std::snprintf(line, sizeof(line),
-                  "QUMO %s is built for Dear ImGui %s, and the host's Dear ImGui context does not match it (%s): "
-                  "QUMO stays inactive",
-                  QUMO_VERSION, ImGuiBuildDescription(), mismatch);
+    FormatRefusalLine(mismatch, line, sizeof(line));
     PlatformErrorLine(line);
     ReplaceRefusalLog(line);
 }
 }  // namespace
+
+void FormatRefusalLine(const char* mismatch, char* line, size_t size)
+{
+    std::snprintf(line, size,
+                  "QUMO %s is built for Dear ImGui %s, and the host's Dear ImGui context does not match it (%s): "
+                  "QUMO stays inactive",
+                  QUMO_VERSION, ImGuiBuildDescription(), mismatch);
+}
+
+void LeaveRefusalLinesToTheFront()
+{
+    FrontWritesTheLines = true;
+}
 
 bool CheckHostContext(const ImGuiContext* context)
 {

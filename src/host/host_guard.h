@@ -2,7 +2,15 @@
 // configuration than the host's stays inactive instead of corrupting the host's memory.
 #pragma once
 
+#include <cstddef>
+
 struct ImGuiContext;
+
+// The one line of a refusal for the field that gave it away, cut to `size` bytes with its NUL.
+void FormatRefusalLine(const char* mismatch, char* line, size_t size);
+// From now on a refusal writes no line: a package's front module, which asks this build through its
+// check export, writes the one line for all the builds it asked.
+void LeaveRefusalLinesToTheFront();
 
 // At ModInit, before anything else touches the context: probes it and returns whether it looks
 // like one of this build. On a mismatch writes one line: QUMO's version,

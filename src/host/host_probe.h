@@ -100,12 +100,14 @@ class Probe
 public:
     const char* Mismatch() const { return mismatch_; }
     bool Failed() const { return mismatch_ != nullptr; }
+    int Passed() const { return passed_; }
 
     // Records `name` when `holds` is false; returns whether the probe still holds.
     bool Check(const char* name, bool holds)
     {
         if (!mismatch_ && !holds)
             mismatch_ = name;
+        passed_ += mismatch_ ? 0 : 1;
         return !mismatch_;
     }
     void Number(const char* name, float value, float low, float high) { Check(name, InRange(value, low, high)); }
@@ -117,4 +119,5 @@ public:
 
 private:
     const char* mismatch_ = nullptr;
+    int passed_ = 0;
 };

@@ -163,9 +163,21 @@ void AddOverlayFonts(const std::wstring& windows_directory, const std::wstring& 
     NoteAtlasFontsAfterFonts(atlas);
 }
 
+namespace
+{
+bool FontsWaitAsked = false;
+}  // namespace
+
+void LetTheNextFontsWaitForTheFirstFrame()
+{
+    FontsWaitAsked = true;
+}
+
 bool OverlayFontsWaitForTheFirstFrame()
 {
-    return FontsCanWaitForTheFirstFrame(ImGui::GetIO().Fonts);
+    const bool asked = FontsWaitAsked;
+    FontsWaitAsked = false;
+    return asked || FontsCanWaitForTheFirstFrame(ImGui::GetIO().Fonts);
 }
 
 void AddOverlayFontsInFrame(const std::wstring& windows_directory, const std::wstring& executable_path)

@@ -424,6 +424,27 @@ TEST_F(HostContextCheckTest, FrameCheckReadsTheWrittenDrawListsInTheHostsIndexSi
     ImGui::SetCurrentContext(context_);
 }
 
+namespace
+{
+// A build alone writes its line as it is. The package's front module ends its own line with the
+// line of the build that came closest to the host, which in a host of no release at all (these
+// hosts' contexts are broken on purpose) may be a neighbour of this build's that stopped at the
+// same test or later.
+void ExpectRefusalLine(const std::string& text, const std::string& line)
+{
+    if (!TestsRunThroughTheFront())
+    {
+        EXPECT_EQ(text, line);
+        return;
+    }
+    const std::string head = std::string("QUMO ") + QUMO_VERSION + " is built for Dear ImGui ";
+    const std::string tail = line.substr(line.rfind("): QUMO stays inactive"));
+    EXPECT_NE(text.find(head), std::string::npos) << text;
+    ASSERT_GE(text.size(), tail.size()) << text;
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+}
+}  // namespace
+
 TEST(HostGuard, AModuleInAMisfitHostWritesOneLineAndDoesNothingElse)
 {
     struct Case
@@ -456,14 +477,14 @@ TEST(HostGuard, AModuleInAMisfitHostWritesOneLineAndDoesNothingElse)
         const std::string line =
             std::string("QUMO ") + QUMO_VERSION + " is built for Dear ImGui " + ImGuiBuildDescription() +
             ", and the host's Dear ImGui context does not match it (IO.MouseDragThreshold): QUMO stays inactive";
-        EXPECT_EQ(run.err, line + "\n");
+        ExpectRefusalLine(run.err, line + "\n");
         // The same line with the date is all that qumo.log holds, whatever it held before.
         const std::string log = ReadFile(directory.file("qumo.log"));
         ASSERT_GE(log.size(), 20u) << log;
         EXPECT_TRUE(
             std::regex_match(log.substr(0, 20), std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} ")))
             << log;
-        EXPECT_EQ(log.substr(20), TextFileBytes(line + "\n"));
+        ExpectRefusalLine(log.substr(20), TextFileBytes(line + "\n"));
         EXPECT_FALSE(std::filesystem::exists(directory.file("qumo.log.tmp")));
         EXPECT_EQ(std::filesystem::exists(directory.file("mod.json")), c.settings_file);
         if (c.settings_file)
@@ -490,9 +511,9 @@ TEST(HostGuard, AModuleRefusedAtTheFirstFrameDrawsAndStartsNothing)
     const std::string line =
         std::string("QUMO ") + QUMO_VERSION + " is built for Dear ImGui " + ImGuiBuildDescription() +
         ", and the host's Dear ImGui context does not match it (DrawList.IdxBuffer): QUMO stays inactive";
-    EXPECT_EQ(run.err, line + "\n");
+    ExpectRefusalLine(run.err, line + "\n");
     EXPECT_EQ(ReadFile(directory.file("mod.json")), settings);
     const std::string log = ReadFile(directory.file("qumo.log"));
     ASSERT_GE(log.size(), 20u) << log;
-    EXPECT_EQ(log.substr(20), TextFileBytes(line + "\n"));
+    ExpectRefusalLine(log.substr(20), TextFileBytes(line + "\n"));
 }

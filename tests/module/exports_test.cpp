@@ -9,9 +9,10 @@
 #include <sstream>
 
 #if !defined(_WIN32)
-TEST(Exports, ModuleExportsExactlyTheThreeEntryPoints)
+// A build exports the check that the package's front module asks too; the front only the three.
+TEST(Exports, ModuleExportsExactlyTheThreeEntryPointsAndABuildItsCheck)
 {
-    const std::string command = "nm -D --defined-only \"" + std::string(QUMO_MODULE_PATH) + "\"";
+    const std::string command = "nm -D --defined-only \"" + ModuleUnderTest().string() + "\"";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::set<std::string> names;
@@ -25,7 +26,10 @@ TEST(Exports, ModuleExportsExactlyTheThreeEntryPoints)
             names.insert(name);
     }
     ASSERT_EQ(pclose(pipe), 0);
-    EXPECT_EQ(names, (std::set<std::string>{ "ModInit", "ModRender", "ModUnInit" }));
+    std::set<std::string> expected{ "ModInit", "ModRender", "ModUnInit" };
+    if (!TestsRunThroughTheFront())
+        expected.insert("QumoHostCheck");
+    EXPECT_EQ(names, expected);
 }
 #endif
 
@@ -35,5 +39,8 @@ TEST(Exports, EveryEntryPointReturnsZeroThroughTheHost)
     const HostRun run = directory.Run({ "init", "frames=3", "uninit", "unload" });
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.out, "ModInit 0\nModRender 0\nModUnInit 0\nunloaded\n");
-    EXPECT_FALSE(std::filesystem::exists(directory.file("qumo.log"))) << "a fitting host is no refusal";
+    if (TestsRunThroughTheFront())  // the front says which build serves
+        EXPECT_NE(ReadFile(directory.file("qumo.log")).find(" serves the host with its build for "), std::string::npos);
+    else
+        EXPECT_FALSE(std::filesystem::exists(directory.file("qumo.log"))) << "a fitting host is no refusal";
 }

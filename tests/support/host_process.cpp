@@ -139,10 +139,22 @@ HostRun HostDirectory::RunCommandLine(const std::string& arguments) const
 }
 #endif
 
+fs::path ModuleUnderTest()
+{
+    const char* front = std::getenv("QUMO_TEST_MODULE");
+    return fs::u8path(front && *front ? front : QUMO_MODULE_PATH);
+}
+
+bool TestsRunThroughTheFront()
+{
+    const char* front = std::getenv("QUMO_TEST_MODULE");
+    return front && *front;
+}
+
 HostRun HostDirectory::Run(const std::vector<std::string>& steps) const
 {
     // The module path may hold spaces; the steps are passed as they are.
-    std::string arguments = " \"" + fs::path(QUMO_MODULE_PATH).u8string() + "\"";
+    std::string arguments = " \"" + ModuleUnderTest().u8string() + "\"";
     for (const std::string& step : steps)
         arguments += " " + step;
     return RunCommandLine(arguments);

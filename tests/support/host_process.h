@@ -21,6 +21,12 @@ struct PlacedFile
     std::string target;
 };
 
+// The module that the host runs load: this tree's qumo, or the file that the environment's
+// QUMO_TEST_MODULE names, such as a package's front module, so that the suite runs through it.
+std::filesystem::path ModuleUnderTest();
+// Whether that is a front module, which serves the host through a build of its folder.
+bool TestsRunThroughTheFront();
+
 // A path in the temporary directory that no other test process uses at the same time: `prefix`
 // and two random numbers (a test seed or a clock would give the same name to the suites of several
 // builds that run side by side).

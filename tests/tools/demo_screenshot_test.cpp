@@ -4,6 +4,7 @@
 #include "meter_server/encounter.h"
 #include "settings/color_map.h"
 #include "state/module_state.h"
+#include "support/host_process.h"
 #include "table/meter_table.h"
 
 #include <gtest/gtest.h>
@@ -116,8 +117,9 @@ TEST(DemoScreenshot, ShowsTheBarsOfTheLiveEncounterInTheirColours)
         const int port = server.Port();
         ASSERT_GT(port, 0) << "the sample meter server did not report its port";
         std::ofstream(directory / "mod.json") << "{ \"websocket_port\" : \"" << port << "\" }\n";
-        const std::string command = "\"" + host.string() + "\" --module \"" QUMO_MODULE_PATH "\" --screenshot \"" +
-                                    (directory / "shot.png").string() + "\" --seconds 2 >/dev/null 2>&1";
+        const std::string command = "\"" + host.string() + "\" --module \"" + ModuleUnderTest().string() +
+                                    "\" --screenshot \"" + (directory / "shot.png").string() +
+                                    "\" --seconds 2 >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }

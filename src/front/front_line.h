@@ -1,0 +1,19 @@
+// What the front module tells the player: a line on the standard error stream and to an attached
+// debugger for each build passed over, and the one dated line of qumo.log beside mod.json.
+#pragma once
+
+#include "front/build_search.h"
+
+#include <string>
+
+// To the standard error stream and the debugger.
+void WriteFrontLine(const std::string& line);
+
+// qumo.log's line when a build serves the host: which build, and how many were asked.
+std::string ServingLine(const LoadedBuild& build, const SearchNotes& notes);
+// qumo.log's line when no build fits: how many were asked, and the line of the build that came
+// closest, as that build alone writes it; or that the folder holds no build at all.
+std::string NoneFitsLine(const std::string& folder, const SearchNotes& notes);
+
+// Replaces qumo.log by this line with the date.
+void WriteFrontLog(const std::string& line);
