@@ -1,14 +1,18 @@
 # Dear ImGui, of the host's version and configuration: Debian's 1.86 by default, or compiled here
-# from a source tree. A tree comes from QUMO_IMGUI_SOURCE_DIR, or from a release archive of
-# QUMO_IMGUI_ARCHIVE_DIR named by QUMO_IMGUI_VERSION (checked against the archive list and
-# unpacked into the build tree). Defines the target `imgui` and, where the version ships one,
+# from a source tree. A tree comes from QUMO_IMGUI_SOURCE_DIR, or from an archive named by
+# QUMO_IMGUI_VERSION: a release of QUMO_IMGUI_ARCHIVE_DIR or a tree between releases of
+# QUMO_IMGUI_SNAPSHOT_DIR (master-20260807, docking-20190731), checked against its folder's
+# archive list and unpacked into the build tree (QUMO_IMGUI_SNAPSHOT then names a snapshot).
+# Defines the target `imgui` and, where the version ships one,
 # `qumo_imgui_opengl2` (its OpenGL 2 renderer, for headless pictures) and on Windows
 # `qumo_imgui_dx11` (its Win32 and DirectX 11 back ends, for the Direct3D 11 test host).
 
 set(QUMO_IMGUI_VERSION "" CACHE STRING
-  "Dear ImGui release to build against, from QUMO_IMGUI_ARCHIVE_DIR (for example 1.52 or 1.92.9b-docking); wins over QUMO_IMGUI_SOURCE_DIR")
+  "Dear ImGui release or snapshot to build against, from QUMO_IMGUI_ARCHIVE_DIR or QUMO_IMGUI_SNAPSHOT_DIR (for example 1.52, 1.92.9b-docking or master-20260807); wins over QUMO_IMGUI_SOURCE_DIR")
 set(QUMO_IMGUI_ARCHIVE_DIR "${PROJECT_SOURCE_DIR}/../shared/imgui" CACHE PATH
   "Folder of Dear ImGui release archives imgui-<version>.tar.gz with their MANIFEST.tsv")
+set(QUMO_IMGUI_SNAPSHOT_DIR "${PROJECT_SOURCE_DIR}/../shared/imgui-snapshots" CACHE PATH
+  "Folder of Dear ImGui trees between releases imgui-<branch>-<date>.tar.gz with their MANIFEST.tsv")
 set(QUMO_IMGUI_SOURCE_DIR "" CACHE PATH
   "Dear ImGui source tree to compile (the host's own version); empty uses Debian's libimgui-dev")
 set(QUMO_IMGUI_USER_CONFIG "" CACHE FILEPATH
@@ -40,14 +44,25 @@ if(QUMO_IMGUI_SOURCE_DIR OR QUMO_IMGUI_VERSION)
   endif()
 endif()
 
-# The release archive, verified and unpacked once per build tree.
+# The release or snapshot archive, verified and unpacked once per build tree. Both folders' lists
+# end each line with the archive's sha256.
 function(qumo_unpack_imgui_release version out_dir)
-  set(archive "${QUMO_IMGUI_ARCHIVE_DIR}/imgui-${version}.tar.gz")
+  set(folder "${QUMO_IMGUI_ARCHIVE_DIR}")
+  if(NOT EXISTS "${folder}/imgui-${version}.tar.gz" AND EXISTS "${QUMO_IMGUI_SNAPSHOT_DIR}/imgui-${version}.tar.gz")
+    set(folder "${QUMO_IMGUI_SNAPSHOT_DIR}")
+  endif()
+  set(archive "${folder}/imgui-${version}.tar.gz")
+  set(QUMO_IMGUI_SNAPSHOT "")
+  if(folder STREQUAL QUMO_IMGUI_SNAPSHOT_DIR)
+    set(QUMO_IMGUI_SNAPSHOT "${version}")
+  endif()
+  set(QUMO_IMGUI_SNAPSHOT "${QUMO_IMGUI_SNAPSHOT}" PARENT_SCOPE)
   if(NOT EXISTS "${archive}")
     file(GLOB known RELATIVE "${QUMO_IMGUI_ARCHIVE_DIR}" "${QUMO_IMGUI_ARCHIVE_DIR}/imgui-*.tar.gz")
-    message(FATAL_ERROR "No Dear ImGui archive ${archive}; there are: ${known}")
+    file(GLOB snapshots RELATIVE "${QUMO_IMGUI_SNAPSHOT_DIR}" "${QUMO_IMGUI_SNAPSHOT_DIR}/imgui-*.tar.gz")
+    message(FATAL_ERROR "No Dear ImGui archive ${archive}; there are: ${known} ${snapshots}")
   endif()
-  set(manifest "${QUMO_IMGUI_ARCHIVE_DIR}/MANIFEST.tsv")
+  set(manifest "${folder}/MANIFEST.tsv")
   if(EXISTS "${manifest}")
     file(STRINGS "${manifest}" lines REGEX "^imgui-${version}\\.tar\\.gz\t")
     if(lines)
@@ -83,6 +98,7 @@ function(qumo_unpack_imgui_release version out_dir)
 endfunction()
 
 set(qumo_imgui_tree "${QUMO_IMGUI_SOURCE_DIR}")
+set(QUMO_IMGUI_SNAPSHOT "")
 if(QUMO_IMGUI_VERSION)
   qumo_unpack_imgui_release("${QUMO_IMGUI_VERSION}" qumo_imgui_tree)
 endif()

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # scripts/imgui-matrix.sh [VERSION...]: builds the module, the test host and the tests against each
-# given Dear ImGui release of ../shared/imgui (default: every supported one, scripts/lib/imgui-releases.sh)
-# into build/imgui-<version> and runs the whole suite there, with Dear ImGui's asserts on.
+# given Dear ImGui release of ../shared/imgui or snapshot of ../shared/imgui-snapshots (a tree
+# between releases, named as its archive: master-20260807, docking-20190731) into
+# build/imgui-<version> and runs the whole suite there, with Dear ImGui's asserts on (default: every
+# supported release and every snapshot, scripts/lib/imgui-releases.sh).
 # VERSION+no-obsolete builds that release with IMGUI_DISABLE_OBSOLETE_FUNCTIONS, as many hosts do;
 # +wchar32 with a 32-bit ImWchar, +idx32 with a 32-bit ImDrawIdx, +player with the asserts told in
 # qumo.log instead, as the release zips have them (scripts/lib/imgui-releases.sh).
 # Several releases build side by side; their trees stay for incremental rebuilds, and ccache, where
 # installed, compiles what does not depend on the release once for all of them. Prints a line per
-# release as it ends and one per release at the end, and fails when any release failed.
+# release as it ends and one per release at the end, and fails when any release failed. A tree
+# that QUMO cannot serve (cmake/imgui_description.cmake) stops at configure with its one line,
+# and is reported as not served.
 #
 # QUMO_MATRIX_JOBS: compile and test jobs in all (default: QUMO_JOBS, or all cores).
 # QUMO_MATRIX_AT_ONCE: releases built side by side (default: half the jobs, at least 1); each
@@ -27,7 +31,7 @@ source scripts/lib/imgui-releases.sh
 source scripts/lib/side-by-side.sh
 source scripts/lib/jobs.sh
 versions=("$@")
-[ ${#versions[@]} -gt 0 ] || versions=("${supported_imgui_releases[@]}")
+[ ${#versions[@]} -gt 0 ] || versions=("${supported_imgui_releases[@]}" "${imgui_snapshots[@]}")
 jobs=$(qumo_jobs "${QUMO_MATRIX_JOBS:-}")
 at_once=${QUMO_MATRIX_AT_ONCE:-$(( jobs / 2 > 1 ? jobs / 2 : 1 ))}
 [ "$at_once" -le "${#versions[@]}" ] || at_once=${#versions[@]}
@@ -55,13 +59,16 @@ fi
 
 # run_release VERSION: configures, builds and tests one release; its last line says how it went.
 run_release() {
-  local version=$1 build=$trees-$1 start=$SECONDS step build_options
+  local version=$1 build=$trees-$1 start=$SECONDS step build_options reason
   step=configure
   if mapfile -t build_options < <(imgui_build_options "$version") && [ ${#build_options[@]} -gt 0 ] &&
      cmake -S . -B "$build" "${cmake_options[@]}" "${build_options[@]}" && step=build &&
      cmake --build "$build" -j "$release_jobs" && step=tests &&
      ctest --test-dir "$build" --output-on-failure -j "$release_jobs" --timeout 300; then
     echo "matrix: $version passed in $((SECONDS - start)) s"
+  elif [ $step = configure ] && reason=$(grep -m 1 -o 'Dear ImGui .* cannot be served: .*' "$trees-$version.log"); then
+    # A tree QUMO cannot serve stops at configure with its one line: that is its outcome.
+    echo "matrix: $version not served after $((SECONDS - start)) s: $reason"
   else
     echo "matrix: $version FAILED ($step) after $((SECONDS - start)) s"
     return 1
@@ -79,6 +86,7 @@ for version in "${versions[@]}"; do
   line=$(tail -n 1 "$trees-$version.log")
   case $line in
     "matrix: $version passed"*) echo "  $version: passed" ;;
+    "matrix: $version not served"*) echo "  $version: not served, stopped at configure: ${line#* s: }" ;;
     *)
       failed=1
       echo "  $version: FAILED, $trees-$version.log:"

@@ -4,14 +4,16 @@
 # scripts/imgui-mismatch.sh --neighbours BUILD...  (each build with itself, with its three nearest
 #     neighbours on either side among the builds given, in the archive list's order and on its own
 #     line: the main line and the docking line apart, and with its docking twin where that is
-#     given, both ways)
+#     given, both ways; a snapshot lies by date after the release it follows, on the line of its
+#     branch, and a docking snapshot's twin is the main line's release or snapshot of the same
+#     version text)
 # scripts/imgui-mismatch.sh --variants RELEASE...  (each release's default build against its builds
 #     with a 32-bit ImWchar, a 32-bit ImDrawIdx and without obsolete functions, both ways)
 # Without arguments: every ordered pair of the builds that have a build directory, as the matrix
 # leaves them (or a fixed set of pairs where there is none).
 #
-# A build is a release with its variants (1.86, 1.92.9b-docking, 1.86+wchar32, 1.86+idx32,
-# 1.92.9b+no-obsolete: scripts/lib/imgui-releases.sh). Loads the module built for one build into the
+# A build is a release or a snapshot with its variants (1.86, 1.92.9b-docking, master-20260807,
+# 1.86+wchar32, 1.86+idx32, 1.92.9b+no-obsolete: scripts/lib/imgui-releases.sh). Loads the module built for one build into the
 # test host built for another (1.86:1.92.9b) and runs it: init, three frames, the overlay's dump,
 # uninit, the unload, and the host destroying its context. Each pair must end one of two ways:
 # - refused: every export returns 0, nothing is drawn, the module writes exactly one line to the
@@ -74,25 +76,41 @@ for i in "${!supported_imgui_releases[@]}"; do
   manifest_index[${supported_imgui_releases[$i]}]=$i
 done
 
+# position_of BUILD: where the build lies on its line, as two numbers: a release's place in the
+# archive list and 0; a snapshot's, the place of the release it follows and its date.
+position_of() {
+  local release
+  release=$(imgui_build_release "$1")
+  if [ -n "${imgui_snapshot_date[$release]:-}" ]; then
+    echo "${manifest_index[${imgui_snapshot_after[$release]}]:-} ${imgui_snapshot_date[$release]}"
+  else
+    echo "${manifest_index[$release]:-} 0"
+  fi
+}
+# line_of BUILD: main or docking (a docking snapshot is on the docking line before its tags too).
+line_of() {
+  case $(imgui_build_release "$1") in
+    *-docking | docking-*) echo docking ;;
+    *) echo main ;;
+  esac
+}
+
 neighbour_pairs() {
-  local build line others=() sorted=() i j
+  local build line others=() sorted=() i j position
   for build in "$@"; do
-    [ -n "${manifest_index[$(imgui_build_release "$build")]:-}" ] ||
-      { echo "unknown release: $build" >&2; exit 2; }
+    position=$(position_of "$build")
+    [ "${position% *}" != "" ] || { echo "unknown release: $build" >&2; exit 2; }
     add_pair "$build" "$build"
   done
   for line in main docking; do
     others=()
     for build in "$@"; do
-      case $(imgui_build_release "$build") in
-        *-docking) [ $line = docking ] && others+=("$build") ;;
-        *) [ $line = main ] && others+=("$build") ;;
-      esac
+      [ "$(line_of "$build")" != $line ] || others+=("$build")
     done
     [ ${#others[@]} -gt 0 ] || continue
     mapfile -t sorted < <(for build in "${others[@]}"; do
-                            echo "${manifest_index[$(imgui_build_release "$build")]} $build"
-                          done | sort -n -k1,1 | cut -d' ' -f2)
+                            echo "$(position_of "$build") $build"
+                          done | sort -n -k1,1 -k2,2 | cut -d' ' -f3)
     for i in "${!sorted[@]}"; do
       for j in $((i + 1)) $((i + 2)) $((i + 3)); do
         [ "$j" -lt ${#sorted[@]} ] || continue
@@ -109,6 +127,22 @@ neighbour_pairs() {
       if [ "$other" = "$twin" ]; then
         add_pair "$build" "$twin"
         add_pair "$twin" "$build"
+      fi
+    done
+  done
+  # A docking snapshot and the main line's tree of the same version text: the release of that
+  # name (docking-20190731 says "1.72b") or a master snapshot that says the same ("1.93.0 WIP").
+  local other_release version
+  for build in "$@"; do
+    release=$(imgui_build_release "$build")
+    version=${imgui_snapshot_version[$release]:-}
+    [ -n "$version" ] && [ "$(line_of "$build")" = docking ] || continue
+    for other in "$@"; do
+      other_release=$(imgui_build_release "$other")
+      [ "$(line_of "$other")" = main ] && [ "${other#"$other_release"}" = "${build#"$release"}" ] || continue
+      if [ "$other_release" = "$version" ] || [ "${imgui_snapshot_version[$other_release]:-}" = "$version" ]; then
+        add_pair "$build" "$other"
+        add_pair "$other" "$build"
       fi
     done
   done
@@ -204,6 +238,14 @@ done
 described_as() {
   local release
   release=$(imgui_build_release "$1")
+  if [ -n "${imgui_snapshot_version[$release]:-}" ]; then
+    # A snapshot says its tree's own version text.
+    case $release in
+      docking-*) echo "${imgui_snapshot_version[$release]} (docking), " ;;
+      *) echo "${imgui_snapshot_version[$release]}, " ;;
+    esac
+    return
+  fi
   case $release in
     *-docking) echo "${release%-docking} (docking), " ;;
     *) echo "$release, " ;;

@@ -8,7 +8,7 @@
 # size and what each part costs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/imgui-releases.sh
+source scripts/lib/imgui-releases.sh
 
 [ $# -gt 0 ] || { echo "usage: $0 IMGUI_VERSION..." >&2; exit 2; }
 version=$(sed -n 's/^project(qumo VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)

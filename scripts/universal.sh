@@ -12,7 +12,7 @@
 # QUMO_UNIVERSAL_JOBS: the suites' test jobs (default 4).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/imgui-releases.sh
+source scripts/lib/imgui-releases.sh
 
 root=$PWD
 package=build/universal

@@ -115,6 +115,18 @@ public:
     {
         Check(name, InRange(value.x, low, high) && InRange(value.y, low, high));
     }
+    // As above, where the range also holds `own`, what this build's own tree gives the field: a
+    // later tree may zero a field it made obsolete (1.93.0's CurveTessellationTol) or change a
+    // default, and a host of that tree must still match a build of it.
+    void Number(const char* name, float value, float low, float high, float own)
+    {
+        Number(name, value, own < low ? own : low, own > high ? own : high);
+    }
+    void Pair(const char* name, const ImVec2& value, float low, float high, const ImVec2& own)
+    {
+        Number(name, value.x, low, high, own.x);
+        Number(name, value.y, low, high, own.y);
+    }
     void Flag(const char* name, const bool& field) { Check(name, ByteIsBool(field)); }
 
 private:

@@ -150,7 +150,8 @@ bool FontConfigFits(const ImFontConfig& config)
 // The sources a font names, as addresses in the host: from 1.92 a vector of pointers into the
 // atlas's sources, which the atlas keeps up to date; before, a pointer into them and a count, set
 // when the atlas is built (null and 0 before, and left behind when the host adds a source after the
-// build, until the next one).
+// build, until the next one). Of such a run only its start is told: 1.70 to 1.77 count a font's
+// sources again at each build of the atlas, so that after a rebuild the count runs past them.
 constexpr bool FontSourcesKeptUpToDate = QUMO_IMGUI_HAS_DYNAMIC_FONTS;
 
 bool FontSourceAddresses(const ImFont& font, std::vector<const void*>* addresses)
@@ -170,8 +171,8 @@ bool FontSourceAddresses(const ImFont& font, std::vector<const void*>* addresses
 #endif
     if (count < 0 || count > MostListed)
         return false;
-    for (int i = 0; first && i < count; ++i)
-        addresses->push_back(first + i);
+    if (first && count > 0)
+        addresses->push_back(first);
     return true;
 #endif
 }

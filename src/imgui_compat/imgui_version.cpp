@@ -39,8 +39,20 @@ constexpr bool Within(int value, int low, int high)
 {
     return value >= low && value < high;
 }
+constexpr bool EndsWith(const char* text, const char* end, int text_length, int end_length)
+{
+    return text_length >= end_length && (end_length == 0 || (text[text_length - 1] == end[end_length - 1] &&
+                                                             EndsWith(text, end, text_length - 1, end_length - 1)));
+}
+// A tree between releases ("1.62 WIP", read as 1.62's number less one) may have the macros of the
+// release before it or already those of the release it leads to.
+constexpr bool BetweenReleases = EndsWith(IMGUI_VERSION, " WIP", sizeof(IMGUI_VERSION) - 1, 4);
+constexpr bool MacrosAllow(int number, int low, int high)
+{
+    return BetweenReleases ? Within(number + 1, low, high + 1) : Within(number, low, high);
+}
 }  // namespace
-static_assert(Within(QUMO_IMGUI_VERSION_NUM, QUMO_IMGUI_MACRO_RELEASES),
+static_assert(MacrosAllow(QUMO_IMGUI_VERSION_NUM, QUMO_IMGUI_MACRO_RELEASES),
               "the release number read from imgui.h is not the one its macros give");
 #endif
 static_assert(QUMO_DESCRIBED_IMGUI_DOCKING == QUMO_IMGUI_DOCKING, "the version resource says otherwise about docking");

@@ -134,7 +134,8 @@ TEST_F(HostContextCheckTest, RefusesTheFirstFieldOutOfItsRange)
         { "Style.Alpha", [](ImGuiIO&, ImGuiStyle& style) { style.Alpha = 1.5f; } },
         { "Style.WindowMinSize", [](ImGuiIO&, ImGuiStyle& style) { style.WindowMinSize = ImVec2(0.0f, 32.0f); } },
         { "Style.DisplaySafeAreaPadding", [](ImGuiIO&, ImGuiStyle& style) { style.DisplaySafeAreaPadding = ImVec2(3.0f, -2.0f); } },
-        { "Style.CurveTessellationTol", [](ImGuiIO&, ImGuiStyle& style) { style.CurveTessellationTol = 0.0f; } },
+        // Negative: from 1.93.0 the field is obsolete and 0 by default, which a host of it holds.
+        { "Style.CurveTessellationTol", [](ImGuiIO&, ImGuiStyle& style) { style.CurveTessellationTol = -1.25f; } },
         { "Style.AntiAliasedLines", [](ImGuiIO&, ImGuiStyle& style) {
               std::memset(static_cast<void*>(&style.AntiAliasedLines), 0x80, 1);  // a byte of 1.0f
           } },

@@ -45,9 +45,10 @@ void HostSetKey(HostKey key, bool down)
 #if QUMO_IMGUI_HAS_INPUT_EVENTS
     io.AddKeyEvent(LibraryKey(key), down);
 #else
-    for (int k = 0; k < ImGuiKey_COUNT; ++k)
-        io.KeyMap[k] = k;
-    io.KeysDown[LibraryKey(key)] = down;
+    // The host's own index of the key is its HostKey value: a tree between 1.86 and 1.87 numbers
+    // the library's keys from 512 already, beyond KeysDown, while KeyMap still maps them.
+    io.KeyMap[LibraryKey(key)] = static_cast<int>(key);
+    io.KeysDown[static_cast<int>(key)] = down;
 #endif
 }
 

@@ -17,7 +17,7 @@ enum HostKey
     HostKey_Home,
 };
 // Key events from 1.87 (AddKeyEvent); before, the legacy KeyMap and KeysDown arrays, with the
-// host's key indices being Dear ImGui's own.
+// host's key indices being the HostKey values.
 void HostSetKey(HostKey key, bool down);
 
 // Queues UTF-8 text as typed characters for the focused widget.
