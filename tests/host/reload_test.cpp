@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -140,7 +142,16 @@ struct KoreanRowServer
 {
     std::atomic<int> open{ 0 }, most_open{ 0 };
     MeterServer server{ 0, [this](MeterSession& session) {
-                           const int now = ++open;
+                           int now = ++open;
+                           // The server's side of an earlier connection may still be reading the
+                           // close that the module sent when the next one is accepted (a busy
+                           // machine): it gets up to a second to see it. A worker left running
+                           // keeps its connection open for longer, or crashes the host on unload.
+                           for (int waited = 0; now > 1 && waited < 100; ++waited)
+                           {
+                               std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                               now = open;
+                           }
                            int seen = most_open;
                            while (now > seen && !most_open.compare_exchange_weak(seen, now))
                            {
