@@ -15,5 +15,5 @@ std::string ServingLine(const LoadedBuild& build, const SearchNotes& notes);
 // closest, as that build alone writes it; or that the folder holds no build at all.
 std::string NoneFitsLine(const std::string& folder, const SearchNotes& notes);
 
-// Replaces qumo.log by this line with the date.
+// Adds this line with the date to qumo.log, which holds the lines of the run since ModInit.
 void WriteFrontLog(const std::string& line);
