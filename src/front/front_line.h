@@ -1,5 +1,6 @@
 // What the front module tells the player: a line on the standard error stream and to an attached
-// debugger for each build passed over, and the one dated line of qumo.log beside mod.json.
+// debugger for each build passed over, and its dated lines of qumo.log beside mod.json, which begin
+// the run's lines there.
 #pragma once
 
 #include "front/build_search.h"
