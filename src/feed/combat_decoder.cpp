@@ -37,7 +37,7 @@ void SortRowsByValue(std::vector<MeterRow>& rows, size_t value_column, bool plai
 }
 }  // namespace
 
-void DecodeCombatMessage(const std::string& message, bool (*stop_requested)())
+void DecodeCombatMessage(const std::string& message, bool (*feed_stop_requested)())
 {
     // Comments are accepted but not collected: collecting them takes the reader quadratic time
     // over comments that follow a value on one line, and the decoder never reads them.
@@ -50,7 +50,7 @@ void DecodeCombatMessage(const std::string& message, bool (*stop_requested)())
     if (root["msgtype"].asString() != "CombatData")
         return;
     // The parse is the long step; a stop that came during it is not kept waiting any further.
-    if (stop_requested && stop_requested())
+    if (feed_stop_requested && feed_stop_requested())
         return;
 
     float maximum = 0.0f;
@@ -82,7 +82,7 @@ void DecodeCombatMessage(const std::string& message, bool (*stop_requested)())
     }
 
     SortRowsByValue(rows, value_column, plain_decimals);
-    if (stop_requested && stop_requested())
+    if (feed_stop_requested && feed_stop_requested())
         return;
 
     PublishCombatRows(std::move(rows), maximum);

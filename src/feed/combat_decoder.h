@@ -8,6 +8,6 @@
 
 // Parses the message and, for a combat broadcast, publishes ZoneName, then MeterTable.rows and
 // MeterTable.maximum, each under TableLock. Text that is not JSON or not a combat broadcast is
-// ignored; a broadcast of the wrong shape throws the JSON library's error. When stop_requested
+// ignored; a broadcast of the wrong shape throws the JSON library's error. When feed_stop_requested
 // is given and says so after the parse, nothing is published; before the rows, they are not.
-void DecodeCombatMessage(const std::string& message, bool (*stop_requested)() = nullptr);
+void DecodeCombatMessage(const std::string& message, bool (*feed_stop_requested)() = nullptr);

@@ -90,7 +90,7 @@ boost::system::error_code ConnectOutcome(FeedSocket& socket)
 }
 }  // namespace
 
-void ConnectUnlessStopped(FeedSocket& socket, const tcp::endpoint& endpoint, boost::system::error_code& error)
+void ConnectUnlessFeedStopRequested(FeedSocket& socket, const tcp::endpoint& endpoint, boost::system::error_code& error)
 {
     socket.non_blocking(true, error);
     if (error)

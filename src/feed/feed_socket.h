@@ -22,8 +22,8 @@ struct FeedSocket : boost::asio::ip::tcp::socket
 // before a blocking connect has begun could not reach it, since shutting down a socket that is not
 // yet connecting does nothing. The outcome is waited for in short slices, each followed by a look
 // at the stop; a stop ends the wait with operation_aborted.
-void ConnectUnlessStopped(FeedSocket& socket, const boost::asio::ip::tcp::endpoint& endpoint,
-                          boost::system::error_code& error);
+void ConnectUnlessFeedStopRequested(FeedSocket& socket, const boost::asio::ip::tcp::endpoint& endpoint,
+                                    boost::system::error_code& error);
 
 // Called by the WebSocket layer once it has sent or answered a close frame: waits, at most
 // CloseHandshakeWait and no longer than a stop, for the server to end the connection, discarding

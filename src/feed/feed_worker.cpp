@@ -1,6 +1,7 @@
 // The feed worker: keeps the WebSocket connection to the meter server, answers one-byte
 // messages with "." and hands every other message to DecodeCombatMessage. The worker body
-// runs on its own thread and never calls Dear ImGui; Start and Stop run on the host's thread.
+// runs on its own thread and never calls Dear ImGui; StartFeedWorker and StopFeedWorker run on the
+// host's thread.
 #include "feed/feed_worker.h"
 
 #include "feed/combat_decoder.h"
@@ -37,18 +38,18 @@ std::chrono::milliseconds RetryPause = DefaultRetryPause;
 constexpr std::size_t ReadPiece = 64 << 10;
 
 // What the host's thread needs to stop the worker wherever it is. A blocked socket call is
-// reached through `handle`, a second descriptor of the attempt's socket that the stop owns, since
+// reached through `stop_handle`, a second descriptor of the attempt's socket that the stop owns, since
 // the WebSocket layer may close the attempt's own descriptor at any time on the worker thread (a
 // connect never blocks: it waits in slices that see the stop). `lock` guards the writing of
-// `requested` and `handle`; it is never held together with TableLock, nor across a blocking
-// network call. `requested` is also read without it, between the worker's steps.
-struct FeedWorkerStop
+// `stop_requested` and `stop_handle`; it is never held together with TableLock, nor across a
+// blocking network call. `stop_requested` is also read without it, between the worker's steps.
+struct FeedWorkerControl
 {
     std::thread* thread = nullptr;  // heap-held: a joinable std::thread destroyed at unload would terminate
     std::mutex lock;
-    std::condition_variable wake;  // ends the pause early
-    std::atomic<bool> requested{ false };
-    PlatformSocket handle = NoPlatformSocket;  // second descriptor of the current attempt's socket
+    std::condition_variable wake;                   // ends the pause early
+    std::atomic<bool> stop_requested{ false };      // what FeedStopRequested answers
+    PlatformSocket stop_handle = NoPlatformSocket;  // second descriptor of the current attempt's socket
 
     // How a stop lands: the worker's announced step, the steps it begins after a stop, and what
     // the last stop found (written by StopFeedWorker on the host's thread).
@@ -57,24 +58,24 @@ struct FeedWorkerStop
     uint64_t published_when_asked = 0;
     FeedStopOutcome last_outcome;
 };
-FeedWorkerStop Stop;
+FeedWorkerControl Worker;
 
-// Thrown inside an attempt once a stop is seen; ends the worker without a report.
-struct StopRequested
+// Thrown inside an attempt once FeedStopRequested says so; ends the worker without a report.
+struct FeedStopUnwind
 {
 };
 
-void ThrowIfStopRequested()
+void ThrowIfFeedStopRequested()
 {
-    if (Stop.requested)
-        throw StopRequested{};
+    if (FeedStopRequested())
+        throw FeedStopUnwind{};
 }
 
 void DropStopHandle()
 {
-    if (Stop.handle != NoPlatformSocket)
-        PlatformCloseSocket(Stop.handle);
-    Stop.handle = NoPlatformSocket;
+    if (Worker.stop_handle != NoPlatformSocket)
+        PlatformCloseSocket(Worker.stop_handle);
+    Worker.stop_handle = NoPlatformSocket;
 }
 
 // Drops the stop's descriptor when the attempt ends, however it ends.
@@ -85,13 +86,13 @@ struct StopHandleScope
     StopHandleScope& operator=(const StopHandleScope&) = delete;
     ~StopHandleScope()
     {
-        std::lock_guard<std::mutex> guard(Stop.lock);
+        std::lock_guard<std::mutex> guard(Worker.lock);
         DropStopHandle();
     }
 };
 
 // Tries the endpoints in order, closing and reopening the socket for each, as asio's connect
-// does. The reopening happens under Stop.lock, so the stop always holds a descriptor of the
+// does. The reopening happens under Worker.lock, so the stop always holds a descriptor of the
 // socket that is about to connect; without one the endpoint counts as failed. The connect waits
 // in slices that look at the stop, so a stop that lands before it has begun is seen as well.
 void ConnectToAny(FeedSocket& socket, const tcp::resolver::results_type& endpoints)
@@ -100,20 +101,20 @@ void ConnectToAny(FeedSocket& socket, const tcp::resolver::results_type& endpoin
     for (const auto& entry : endpoints)
     {
         {
-            std::lock_guard<std::mutex> guard(Stop.lock);
-            ThrowIfStopRequested();
+            std::lock_guard<std::mutex> guard(Worker.lock);
+            ThrowIfFeedStopRequested();
             DropStopHandle();
             boost::system::error_code ignored;
             socket.close(ignored);
             socket.open(entry.endpoint().protocol(), error);
             if (!error)
-                Stop.handle = PlatformDuplicateSocket(socket.native_handle());
-            if (!error && Stop.handle == NoPlatformSocket)
+                Worker.stop_handle = PlatformDuplicateSocket(socket.native_handle());
+            if (!error && Worker.stop_handle == NoPlatformSocket)
                 error = net::error::no_descriptors;
         }
         if (!error)
-            ConnectUnlessStopped(socket, entry.endpoint(), error);
-        ThrowIfStopRequested();
+            ConnectUnlessFeedStopRequested(socket, entry.endpoint(), error);
+        ThrowIfFeedStopRequested();
         if (!error)
             return;
     }
@@ -137,7 +138,7 @@ void RunAttempt(net::io_context& io, tcp::resolver& resolver)
     websocket::stream<FeedSocket&> stream(socket);
     BeginFeedWorkerStep(FeedWorkerStep::Handshaking);
     stream.handshake(std::string(ServerHost) + ":" + port, RequestTarget);
-    ThrowIfStopRequested();
+    ThrowIfFeedStopRequested();
 
     // After the stop has shut the socket down, what the server sent before is still handed over
     // (a receive buffer may hold many large messages), so the stop is looked at after every read.
@@ -151,7 +152,7 @@ void RunAttempt(net::io_context& io, tcp::resolver& resolver)
             {
                 BeginFeedWorkerStep(FeedWorkerStep::Reading);
                 stream.read_some(buffer, ReadPiece);
-                ThrowIfStopRequested();
+                ThrowIfFeedStopRequested();
             } while (!stream.is_message_done());
             message = beast::buffers_to_string(buffer.data());
         }
@@ -164,15 +165,15 @@ void RunAttempt(net::io_context& io, tcp::resolver& resolver)
         }
         BeginFeedWorkerStep(FeedWorkerStep::Decoding);
         DecodeCombatMessage(message, FeedStopRequested);
-        ThrowIfStopRequested();
+        ThrowIfFeedStopRequested();
     }
 }
 
 // Reports an ended attempt unless a stop caused it; the stop itself writes nothing.
 void ReportFailure(const char* description)
 {
-    std::lock_guard<std::mutex> guard(Stop.lock);
-    if (Stop.requested)
+    std::lock_guard<std::mutex> guard(Worker.lock);
+    if (Worker.stop_requested)
         return;
     PlatformErrorLine(description);
 }
@@ -181,11 +182,11 @@ void ReportFailure(const char* description)
 // a stop: the stop is looked at under the lock the stop takes.
 bool PauseBeforeRetry()
 {
-    std::unique_lock<std::mutex> guard(Stop.lock);
-    if (Stop.requested)
+    std::unique_lock<std::mutex> guard(Worker.lock);
+    if (Worker.stop_requested)
         return false;
     BeginFeedWorkerStep(FeedWorkerStep::Pausing);
-    return !Stop.wake.wait_for(guard, RetryPause, [] { return Stop.requested.load(); });
+    return !Worker.wake.wait_for(guard, RetryPause, [] { return Worker.stop_requested.load(); });
 }
 
 void FeedWorker()
@@ -201,7 +202,7 @@ void FeedWorker()
             resolver = std::make_unique<tcp::resolver>(*io);
             RunAttempt(*io, *resolver);
         }
-        catch (const StopRequested&)
+        catch (const FeedStopUnwind&)
         {
             return;
         }
@@ -220,7 +221,7 @@ void FeedWorker()
 
 bool FeedStopRequested()
 {
-    return Stop.requested.load();
+    return Worker.stop_requested.load();
 }
 
 const char* FeedWorkerStepName(FeedWorkerStep step)
@@ -240,51 +241,51 @@ const char* FeedWorkerStepName(FeedWorkerStep step)
 
 void BeginFeedWorkerStep(FeedWorkerStep step)
 {
-    Stop.step.store(step, std::memory_order_relaxed);
-    if (Stop.requested.load())
-        Stop.steps_begun_after_stop.fetch_add(1, std::memory_order_relaxed);
+    Worker.step.store(step, std::memory_order_relaxed);
+    if (Worker.stop_requested.load())
+        Worker.steps_begun_after_stop.fetch_add(1, std::memory_order_relaxed);
 }
 
 FeedWorkerStep CurrentFeedWorkerStep()
 {
-    return Stop.step.load(std::memory_order_relaxed);
+    return Worker.step.load(std::memory_order_relaxed);
 }
 
 FeedStopOutcome LastFeedStopOutcome()
 {
-    return Stop.last_outcome;
+    return Worker.last_outcome;
 }
 
 void StartFeedWorker(std::chrono::milliseconds retry_pause)
 {
-    if (Stop.thread)
+    if (Worker.thread)
         return;
     RetryPause = retry_pause;
     {
-        std::lock_guard<std::mutex> guard(Stop.lock);
-        Stop.requested = false;
-        Stop.step = FeedWorkerStep::Starting;
-        Stop.steps_begun_after_stop = 0;
+        std::lock_guard<std::mutex> guard(Worker.lock);
+        Worker.stop_requested = false;
+        Worker.step = FeedWorkerStep::Starting;
+        Worker.steps_begun_after_stop = 0;
     }
-    Stop.thread = new std::thread(FeedWorker);
+    Worker.thread = new std::thread(FeedWorker);
 }
 
 void StopFeedWorker()
 {
-    if (!Stop.thread)
+    if (!Worker.thread)
         return;
     {
-        std::lock_guard<std::mutex> guard(Stop.lock);
-        Stop.last_outcome.found_in = Stop.step.load();
-        Stop.published_when_asked = CombatBroadcastsPublishedSoFar();
-        Stop.requested = true;
-        if (Stop.handle != NoPlatformSocket)
-            PlatformReleaseBlockedCalls(Stop.handle);
+        std::lock_guard<std::mutex> guard(Worker.lock);
+        Worker.last_outcome.found_in = Worker.step.load();
+        Worker.published_when_asked = CombatBroadcastsPublishedSoFar();
+        Worker.stop_requested = true;
+        if (Worker.stop_handle != NoPlatformSocket)
+            PlatformReleaseBlockedCalls(Worker.stop_handle);
     }
-    Stop.wake.notify_all();
-    Stop.thread->join();
-    delete Stop.thread;
-    Stop.thread = nullptr;
-    Stop.last_outcome.steps_begun_after = Stop.steps_begun_after_stop.load();
-    Stop.last_outcome.published_after = CombatBroadcastsPublishedSoFar() - Stop.published_when_asked;
+    Worker.wake.notify_all();
+    Worker.thread->join();
+    delete Worker.thread;
+    Worker.thread = nullptr;
+    Worker.last_outcome.steps_begun_after = Worker.steps_begun_after_stop.load();
+    Worker.last_outcome.published_after = CombatBroadcastsPublishedSoFar() - Worker.published_when_asked;
 }

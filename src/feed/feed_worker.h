@@ -13,7 +13,8 @@ void StartFeedWorker(std::chrono::milliseconds retry_pause = DefaultRetryPause);
 // Stops the worker wherever it is blocked and joins it; ModUnInit calls it after saving.
 void StopFeedWorker();
 
-// Whether a stop has been asked for; the worker's steps look at it between one another.
+// Whether the worker is asked to stop (StopFeedWorker has begun): the one look at the stop that
+// the worker's steps, its socket's waits and the decoder take between one another.
 bool FeedStopRequested();
 
 // What the worker is doing. Each step that can last is announced before it begins: every wait

@@ -7,6 +7,7 @@
 #include "front/build_order.h"
 #include "front/build_search.h"
 #include "front/front_line.h"
+#include "settings/refusal_log.h"
 
 #include <filesystem>
 #include <string>
@@ -44,8 +45,9 @@ void TakeNextBuild(ImGuiContext* context, int stage)
         WriteFrontLog(line);
         return;
     }
-    Serving.init(context);
+    // The line goes first, so that what the build writes in its ModInit is added after it.
     WriteFrontLog(ServingLine(Serving, Notes));
+    Serving.init(context);
 }
 
 // The serving build's first frames, until one decides. A build refused there whose fonts are not
@@ -88,6 +90,7 @@ QUMO_EXPORT int ModInit(ImGuiContext* context)
     FrameDecided = false;
     ServingRefused = false;
     Notes = SearchNotes{};
+    BeginRefusalLogRun();
     try
     {
         BuildsNotAsked = BuildsInSearchOrder(FrontModulePath().parent_path() / BuildFolderName);

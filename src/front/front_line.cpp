@@ -37,5 +37,5 @@ std::string NoneFitsLine(const std::string& folder, const SearchNotes& notes)
 
 void WriteFrontLog(const std::string& line)
 {
-    ReplaceRefusalLog(line);
+    AddToRefusalLog(line);
 }

@@ -1,5 +1,6 @@
 // What the front module tells the player: a line on the standard error stream and to an attached
-// debugger for each build passed over, and the one dated line of qumo.log beside mod.json.
+// debugger for each build passed over, and its dated lines of qumo.log beside mod.json, which begin
+// the run's lines there.
 #pragma once
 
 #include "front/build_search.h"
@@ -15,5 +16,5 @@ std::string ServingLine(const LoadedBuild& build, const SearchNotes& notes);
 // closest, as that build alone writes it; or that the folder holds no build at all.
 std::string NoneFitsLine(const std::string& folder, const SearchNotes& notes);
 
-// Replaces qumo.log by this line with the date.
+// Adds this line with the date to qumo.log, which holds the lines of the run since ModInit.
 void WriteFrontLog(const std::string& line);

@@ -22,7 +22,7 @@ void Refuse(const char* mismatch)
     char line[512];
     FormatRefusalLine(mismatch, line, sizeof(line));
     PlatformErrorLine(line);
-    ReplaceRefusalLog(line);
+    AddToRefusalLog(line);
 }
 }  // namespace
 
@@ -37,6 +37,7 @@ void FormatRefusalLine(const char* mismatch, char* line, size_t size)
 void LeaveRefusalLinesToTheFront()
 {
     FrontWritesTheLines = true;
+    JoinRefusalLogRun();  // the front's line is first in qumo.log; an assert's is added to it
 }
 
 bool CheckHostContext(const ImGuiContext* context)

@@ -14,6 +14,8 @@
 namespace
 {
 // This module's fonts set the atlas's font loader (1.92 only), and how many fonts it then held.
+// They stay here, not in the exports' Stage: only HandAtlasBackToHost reads them, and carrying
+// them up through host/ into module/ and back would add a record to three layers for one release.
 bool FontsSetTheAtlasLoader = false;
 int FontsInAtlasAfterOurs = 0;
 

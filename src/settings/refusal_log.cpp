@@ -4,13 +4,21 @@
 #include "settings/settings_file.h"
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
 namespace
 {
-std::string RunLines;  // what AddToRefusalLog wrote in this run
+bool RunBegun = false;  // the file holds this run's lines: the next one is added to them
+
+std::string FileText(const fs::path& file)
+{
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+}  // namespace
 
 fs::path RefusalLogPath()
 {
@@ -31,11 +39,23 @@ std::string RefusalLogText(const std::string& line, std::time_t when)
     return std::string(date) + " " + line + "\n";
 }
 
-void ReplaceRefusalLog(const std::string& line)
+void ReplaceRefusalLogAt(const fs::path& file, const std::string& line)
+{
+    ReplaceFileText(file, RefusalLogText(line, std::time(nullptr)));
+}
+
+void AddToRefusalLogAt(const fs::path& file, const std::string& line)
+{
+    const std::string text = RefusalLogText(line, std::time(nullptr));
+    ReplaceFileText(file, RunBegun ? FileText(file) + text : text);
+    RunBegun = true;
+}
+
+void AddToRefusalLog(const std::string& line)
 {
     try
     {
-        ReplaceRefusalLogAt(RefusalLogPath(), line);
+        AddToRefusalLogAt(RefusalLogPath(), line);
     }
     catch (...)
     {
@@ -43,19 +63,12 @@ void ReplaceRefusalLog(const std::string& line)
     }
 }
 
-void ReplaceRefusalLogAt(const fs::path& file, const std::string& line)
+void BeginRefusalLogRun()
 {
-    ReplaceFileText(file, RefusalLogText(line, std::time(nullptr)));
+    RunBegun = false;
 }
 
-void AddToRefusalLog(const std::string& line)
+void JoinRefusalLogRun()
 {
-    try
-    {
-        RunLines += RefusalLogText(line, std::time(nullptr));
-        ReplaceFileText(RefusalLogPath(), RunLines);
-    }
-    catch (...)
-    {
-    }
+    RunBegun = true;
 }

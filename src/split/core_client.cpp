@@ -126,7 +126,12 @@ void StopFeedWorker()
     Check(QumoCoreStopFeedWorker(&State));
 }
 
-void ReplaceRefusalLog(const std::string& line)
+void AddToRefusalLog(const std::string& line)
 {
-    QumoCoreReplaceRefusalLog(&State, line.data(), line.size());  // the log is only a courtesy
+    QumoCoreAddToRefusalLog(&State, line.data(), line.size());  // the log is only a courtesy
+}
+
+void JoinRefusalLogRun()
+{
+    QumoCoreJoinRefusalLogRun(&State);
 }

@@ -101,9 +101,14 @@ QUMO_CORE_EXPORT bool QumoCoreStopFeedWorker(const QumoStateLink* state)
     return Run(state, StopFeedWorker);
 }
 
-QUMO_CORE_EXPORT bool QumoCoreReplaceRefusalLog(const QumoStateLink* state, const char* line, size_t line_size)
+QUMO_CORE_EXPORT bool QumoCoreAddToRefusalLog(const QumoStateLink* state, const char* line, size_t line_size)
 {
-    return Run(state, [line, line_size] { ReplaceRefusalLog(std::string(line, line_size)); });
+    return Run(state, [line, line_size] { AddToRefusalLog(std::string(line, line_size)); });
+}
+
+QUMO_CORE_EXPORT bool QumoCoreJoinRefusalLogRun(const QumoStateLink* state)
+{
+    return Run(state, JoinRefusalLogRun);
 }
 
 // state/state_access.h, through the build's table.

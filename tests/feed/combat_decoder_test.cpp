@@ -296,7 +296,7 @@ TEST(DecodeCombatMessage, OrdersAndMeasuresTheCellsAsTheViewReadsThem)
 // a look publishes nothing from then on, whenever the stop came; the table keeps what it had.
 int StopLooks = 0;
 int StopSeenFromLook = 0;  // the first look that sees the stop; 0: never
-bool StopSeen()
+bool FakeFeedStopRequested()
 {
     ++StopLooks;
     return StopSeenFromLook && StopLooks >= StopSeenFromLook;
@@ -322,7 +322,7 @@ TEST(DecodeCombatMessage, AStopSeenAtALookPublishesNothingFromThere)
         StopLooks = 0;
         StopSeenFromLook = c.seen_from_look;
         const uint64_t published = CombatBroadcastsPublished.load();
-        DecodeCombatMessage(CombatBroadcast(Pair), StopSeen);
+        DecodeCombatMessage(CombatBroadcast(Pair), FakeFeedStopRequested);
         const TableSnapshot after = ReadTable();
         EXPECT_EQ(after.zone, c.zone) << "stop seen from look " << c.seen_from_look;
         EXPECT_EQ(after.rows == Before.rows, !c.rows_published) << "stop seen from look " << c.seen_from_look;

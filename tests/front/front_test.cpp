@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,20 @@ std::string LogLine(const HostDirectory& host)
 {
     const std::string log = ReadFile(host.file("qumo.log"));
     return log.size() > 20 ? log.substr(20) : log;
+}
+
+// qumo.log's lines, each without its date and its end.
+std::vector<std::string> LogLines(const HostDirectory& host)
+{
+    std::vector<std::string> lines;
+    std::istringstream log(ReadFile(host.file("qumo.log")));
+    for (std::string line; std::getline(log, line);)
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line.size() > 20 ? line.substr(20) : line);  // after "2027-01-04 18:03:19 "
+    }
+    return lines;
 }
 
 std::string ServedByTheRealBuild(int asked)
@@ -247,9 +262,13 @@ TEST(Front, ARefusalAtTheFirstFrameGoesOnOnlyWhileTheFontsWait)
                            "waits_then_refuses ModUnInit\nwaits_then_refuses unloaded\nfits ModInit\nfits ModRender\n"
                            "fits ModRender\nfits ModRender\nModRender 0\nfits ModUnInit\nfits unloaded\nModUnInit 0\n"
                            "unloaded\n");
-        EXPECT_EQ(LogLine(host), TextFileBytes(std::string("QUMO ") + QUMO_VERSION +
-                                               " serves the host with its build for Dear ImGui fits (" +
-                                               Package::FileFor("99.1") + ", found after asking 2 builds)\n"));
+        // The run's two lines: the build that served from ModInit, then the one that took over.
+        const std::string serves =
+            std::string("QUMO ") + QUMO_VERSION + " serves the host with its build for Dear ImGui ";
+        EXPECT_EQ(LogLines(host),
+                  (std::vector<std::string>{
+                      serves + "waits_then_refuses (" + Package::FileFor("99.2") + ", found after asking 1 build)",
+                      serves + "fits (" + Package::FileFor("99.1") + ", found after asking 2 builds)" }));
     }
     {
         SCOPED_TRACE("fonts in");
@@ -267,6 +286,26 @@ TEST(Front, ARefusalAtTheFirstFrameGoesOnOnlyWhileTheFontsWait)
         EXPECT_FALSE(fs::exists(host.file("mod.json")));
     }
 }
+
+#if QUMO_IMGUI_ASSERTS_TOLD
+// qumo.log holds the whole of the run: the front's line, then what the serving player's build
+// told of a Dear ImGui check that a careless host made fail, and only this run's lines.
+TEST(Front, AnAssertOfTheServingBuildIsAddedToTheFrontsLine)
+{
+    const Package package;
+    package.AddRealBuild();
+    HostDirectory host;
+    WriteFile(host.file("qumo.log"), "2027-01-01 00:00:00 an earlier run's line\n");
+    const HostRun run =
+        package.Run(host, { "init", "frames=2", "careless=outside-frame", "frames=1", "uninit", "unload" });
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    const std::vector<std::string> lines = LogLines(host);
+    ASSERT_GE(lines.size(), 2u) << ReadFile(host.file("qumo.log"));
+    EXPECT_EQ(lines[0], ServedByTheRealBuild(1));
+    for (size_t i = 1; i < lines.size(); ++i)
+        EXPECT_TRUE(Holds(lines[i], ": a Dear ImGui check failed at ")) << lines[i];
+}
+#endif
 
 // A second ModInit before ModUnInit changes nothing; after ModUnInit a ModInit searches anew.
 TEST(Front, ASecondModInitKeepsTheServingBuild)

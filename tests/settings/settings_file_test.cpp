@@ -434,3 +434,38 @@ TEST(RefusalLog, HoldsTheLastLineWithItsDateAndNothingElse)
     EXPECT_FALSE(fs::exists(directory / "missing"));
     fs::remove_all(directory);
 }
+
+// qumo.log holds the whole of the last run, whoever writes first: the front's line, then an assert
+// of the build serving the host are both kept, and so are an assert and a line after it; the next
+// run's first line replaces them all, so the file does not grow across runs.
+TEST(RefusalLog, HoldsTheWholeOfTheLastRunWhoeverWritesFirst)
+{
+    const fs::path directory = UniqueTempPath("qumo-refusal-");
+    fs::remove_all(directory);
+    fs::create_directories(directory);
+    const fs::path file = directory / "qumo.log";
+    const auto lines = [&file] {
+        std::ifstream stream(file);
+        std::vector<std::string> read;
+        for (std::string line; std::getline(stream, line);)
+            read.push_back(line.substr(19));
+        return read;
+    };
+    using Lines = std::vector<std::string>;
+    ReplaceRefusalLogAt(file, "an earlier run's line");
+
+    BeginRefusalLogRun();  // the front's ModInit
+    AddToRefusalLogAt(file, "QUMO serves the host");
+    EXPECT_EQ(lines(), Lines{ " QUMO serves the host" });
+    JoinRefusalLogRun();  // the build the front asks
+    AddToRefusalLogAt(file, "a Dear ImGui check failed at imgui.cpp:1");
+    AddToRefusalLogAt(file, "a Dear ImGui check failed at imgui.cpp:2");
+    EXPECT_EQ(lines(), (Lines{ " QUMO serves the host", " a Dear ImGui check failed at imgui.cpp:1",
+                               " a Dear ImGui check failed at imgui.cpp:2" }));
+
+    BeginRefusalLogRun();
+    AddToRefusalLogAt(file, "a Dear ImGui check failed at imgui.cpp:3");
+    AddToRefusalLogAt(file, "none of the builds fits the host");
+    EXPECT_EQ(lines(), (Lines{ " a Dear ImGui check failed at imgui.cpp:3", " none of the builds fits the host" }));
+    fs::remove_all(directory);
+}

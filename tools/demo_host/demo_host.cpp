@@ -23,12 +23,12 @@
 namespace
 {
 const int WindowWidth = 1280, WindowHeight = 720;
-std::atomic<bool> StopRequested{ false };
+std::atomic<bool> QuitRequested{ false };
 float BackdropTime = 0.0f;
 
-void RequestStop(int)
+void RequestQuit(int)
 {
-    StopRequested = true;
+    QuitRequested = true;
 }
 void DrawBackdrop()
 {
@@ -57,7 +57,7 @@ int RunWindow()
     ImGui_ImplOpenGL2_Init();
     HostModInit();
 
-    while (!glfwWindowShouldClose(window) && !StopRequested)
+    while (!glfwWindowShouldClose(window) && !QuitRequested)
     {
         glfwPollEvents();
         ImGui_ImplOpenGL2_NewFrame();
@@ -120,7 +120,7 @@ int RunScreenshot(const std::string& file, double seconds)
             HostFrame(std::chrono::duration<float>(now - last).count(), DrawBackdrop);
             last = now;
             elapsed = std::chrono::duration<double>(now - start).count();
-        } while (elapsed < seconds && !StopRequested);
+        } while (elapsed < seconds && !QuitRequested);
         written = HostRenderPng(file);
     }
     HostModUnInit();
@@ -165,8 +165,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s --module PATH [--screenshot FILE.png [--seconds N]]\n", argv[0]);
         return 2;
     }
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
+    std::signal(SIGINT, RequestQuit);
+    std::signal(SIGTERM, RequestQuit);
 
     std::string error;
     if (!HostLoadModule(module_path, &error))
