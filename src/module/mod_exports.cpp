@@ -168,8 +168,6 @@ QUMO_EXPORT int ModUnInit(ImGuiContext* context)
     case Lifecycle::RefusedWithFonts:
         // The settings read in a host refused at its first frame are not the user's: mod.json
         // stays as it is.
-        UseHostHeap();
-        ReleaseOverlayFonts();
         Stage = Lifecycle::Refused;
         return 0;
     case Lifecycle::WaitingForTheFirstFrame:
@@ -191,7 +189,6 @@ QUMO_EXPORT int ModUnInit(ImGuiContext* context)
     catch (...)
     {
     }
-    ReleaseOverlayFonts();
     ReleaseMeterTableCache();
     return 0;
 }
