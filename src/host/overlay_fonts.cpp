@@ -160,7 +160,7 @@ void AddOverlayFonts(const std::wstring& windows_directory, const std::wstring& 
         !AddFontIfPresent(PathInDirectory(fonts_directory, L"NanumBarunGothic.ttf"), 15.0f, merged, korean))
         AddFontIfPresent(PathInDirectory(executable_directory, L"NanumBarunGothic.ttf"), 15.0f, merged, korean);
     MarkFontSourcesSince(atlas, sources_before, ModuleBuild);
-    NoteAtlasFontsAfterFonts(atlas);
+    LeaveTheAtlasLoaderToTheHost(atlas);
 }
 
 namespace
@@ -191,9 +191,4 @@ void AddOverlayFontsInFrame(const std::wstring& windows_directory, const std::ws
     // first, the one the library uses by default (from the next frame); the fonts the host's side
     // added since, such as the library's own default font, follow it in their order.
     MoveFontToTheFront(atlas, fonts_before);
-}
-
-void ReleaseOverlayFonts()
-{
-    HandAtlasBackToHost(ImGui::GetIO().Fonts);
 }

@@ -17,6 +17,3 @@ void LetTheNextFontsWaitForTheFirstFrame();
 // atlas's fonts, where it stands when the fonts go in at ModInit, and is the default from the next
 // frame on.
 void AddOverlayFontsInFrame(const std::wstring& windows_directory, const std::wstring& executable_path);
-// At ModUnInit: gives the atlas back to the host's own font code where the atlas would otherwise
-// go on using this module's after it is unloaded.
-void ReleaseOverlayFonts();

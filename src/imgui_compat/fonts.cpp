@@ -13,11 +13,8 @@
 
 namespace
 {
-// This module's fonts set the atlas's font loader (1.92 only), and how many fonts it then held.
-// They stay here, not in the exports' Stage: only HandAtlasBackToHost reads them, and carrying
-// them up through host/ into module/ and back would add a record to three layers for one release.
+// This module's fonts set the atlas's font loader (1.92 only).
 bool FontsSetTheAtlasLoader = false;
-int FontsInAtlasAfterOurs = 0;
 
 [[maybe_unused]] bool ReadWholeFile(const std::string& name, std::vector<unsigned char>& bytes)
 {
@@ -263,20 +260,14 @@ void NoteAtlasLoaderBeforeFonts(ImFontAtlas* atlas)
 #endif
 }
 
-void NoteAtlasFontsAfterFonts(ImFontAtlas* atlas)
-{
-    FontsInAtlasAfterOurs = atlas->Fonts.Size;
-}
-
-void HandAtlasBackToHost(ImFontAtlas* atlas)
+void LeaveTheAtlasLoaderToTheHost(ImFontAtlas* atlas)
 {
 #if QUMO_IMGUI_HAS_DYNAMIC_FONTS
-    if (!FontsSetTheAtlasLoader || atlas->Locked || atlas->Fonts.Size != FontsInAtlasAfterOurs)
+    if (!FontsSetTheAtlasLoader)
         return;
     FontsSetTheAtlasLoader = false;
-    // Our loader frees what it made for each font before the fonts go.
-    while (!atlas->Fonts.empty())
-        atlas->RemoveFont(atlas->Fonts.back());
+    // Our loader frees what it made for each source; the fonts and their data stay, and the host's
+    // code that builds the atlas next (its renderer's upload, or its first frame) sets its own loader.
     ImFontAtlasBuildDestroy(atlas);
     atlas->FontLoader = nullptr;
     atlas->FontLoaderName = nullptr;  // the name lives in this module too

@@ -51,11 +51,9 @@ void MoveFontToTheFront(ImFontAtlas* atlas, int index);
 // Before the module adds its first font: notes whether the atlas has a font loader yet. From 1.92
 // the first font added sets the atlas's loader to the code that added it.
 void NoteAtlasLoaderBeforeFonts(ImFontAtlas* atlas);
-// After the module's last font: how many fonts the atlas then holds.
-void NoteAtlasFontsAfterFonts(ImFontAtlas* atlas);
-// At ModUnInit: where the atlas would go on calling this module's font loader after the module is
-// unloaded (1.92, when this module's fonts were the atlas's first and are still its only ones), the
-// module's fonts are removed and the atlas is left without loader or builder, as before them, so
-// that the host's own code takes it up with its own loader at its next frame. Elsewhere nothing
-// changes: a 1.92 host that adds fonts of its own after ModInit must add one before it instead.
-void HandAtlasBackToHost(ImFontAtlas* atlas);
+// After the module's last font: where the module's fonts set the atlas's loader (1.92, an atlas
+// without fonts or builder before them), the loader and the builder it made go: the atlas keeps
+// the fonts, whose data and ranges it owns, without a builder, so that the host's next build (its
+// renderer's upload, or its first frame) sets the loader of the host's own code. Nothing in the atlas then calls this
+// module's code, during its frames, after the module is unloaded or when the host builds again.
+void LeaveTheAtlasLoaderToTheHost(ImFontAtlas* atlas);

@@ -32,21 +32,20 @@ namespace
 //
 //   ModInit's check       the fonts                        ModRender           ModUnInit
 //   refused               none                             nothing             nothing
-//   fits                  into the atlas now               checks the frame    saves, stops, hands the atlas back
+//   fits                  into the atlas now               checks the frame    saves, stops
 //   fits, 1.92, no fonts  wait for the first frame         checks, adds them   the same
-//   frame refused         where ModInit put them           nothing             hands the atlas back (1.92)
+//   frame refused         stay where ModInit put them      nothing             nothing
 //
 // The host builds its atlas before the first frame, so the fonts go in at ModInit, where the check
 // has seen the atlas's layout and the host's own fonts. From 1.92 an atlas without fonts shows
 // nothing of its records' layout: there, under a renderer that takes new textures, the fonts wait
 // for the first frame that passes the check, when the host's default font is in. The worker
-// waits for that frame too, so that nothing runs in a host refused there. A host refused at the
-// first frame still gets its atlas back at ModUnInit, or it would go on using this module's font
-// loader after the unload.
+// waits for that frame too, so that nothing runs in a host refused there. The fonts that went in
+// stay the host's: the atlas owns their data, and its loader is the host's own from its first
+// build on, so nothing of the module's is left in it at the unload.
 enum class Lifecycle
 {
     Refused,                    // nothing of the module is in the host (also before ModInit)
-    RefusedWithFonts,           // refused at the first frame, after the fonts went in at ModInit
     WaitingForTheFirstFrame,    // accepted at ModInit with the fonts in; no frame has passed yet
     FontsWaitForTheFirstFrame,  // the same, the fonts waiting for the first frame to pass
     Running,                    // a frame passed: the fonts are in, the worker runs, the module draws
@@ -130,20 +129,14 @@ QUMO_EXPORT int ModRender(ImGuiContext* context)
     ImGui::SetCurrentContext(context);
     switch (Stage)
     {
-    case Lifecycle::Refused:
-    case Lifecycle::RefusedWithFonts: return 0;
+    case Lifecycle::Refused: return 0;
     case Lifecycle::WaitingForTheFirstFrame:
     case Lifecycle::FontsWaitForTheFirstFrame:
         // Before anything is drawn, until it has decided: a host frame with the fonts built and the
         // host's first draw lists written shows what ModInit could not see.
         switch (CheckHostFrame(context))
         {
-        case FrameCheck::Refused:
-            if (Stage == Lifecycle::WaitingForTheFirstFrame)
-                Stage = Lifecycle::RefusedWithFonts;
-            else
-                Stage = Lifecycle::Refused;
-            return 0;
+        case FrameCheck::Refused: Stage = Lifecycle::Refused; return 0;
         case FrameCheck::Undecided: return 0;
         case FrameCheck::Fits: break;
         }
@@ -164,14 +157,9 @@ QUMO_EXPORT int ModUnInit(ImGuiContext* context)
     ImGui::SetCurrentContext(context);
     switch (Stage)
     {
+    // The settings read in a host refused at its first frame are not the user's: mod.json stays
+    // as it is.
     case Lifecycle::Refused: return 0;
-    case Lifecycle::RefusedWithFonts:
-        // The settings read in a host refused at its first frame are not the user's: mod.json
-        // stays as it is.
-        UseHostHeap();
-        ReleaseOverlayFonts();
-        Stage = Lifecycle::Refused;
-        return 0;
     case Lifecycle::WaitingForTheFirstFrame:
     case Lifecycle::FontsWaitForTheFirstFrame:
     case Lifecycle::Running: break;
@@ -191,7 +179,6 @@ QUMO_EXPORT int ModUnInit(ImGuiContext* context)
     catch (...)
     {
     }
-    ReleaseOverlayFonts();
     ReleaseMeterTableCache();
     return 0;
 }

@@ -19,15 +19,29 @@ namespace
 {
 const fs::path Nanum = "/usr/share/fonts/truetype/nanum/NanumBarunGothic.ttf";
 
+// A host that does nothing special after the unload goes on drawing: also one whose renderer takes
+// no new textures (from 1.92 the module's fonts then go in at ModInit, the atlas's first and only),
+// whose next frame needs the atlas built as it uploaded it, with no loader of the module's.
 TEST(AtlasAfterUnload, HostDrawsNewGlyphsAndDestroysItsContextAfterTheModuleIsUnloaded)
 {
-    HostDirectory dir;
-    // The Korean candidate beside the executable, so that the module merges a font file.
-    fs::copy_file(Nanum, dir.file("NanumBarunGothic.ttf"));
-    const HostRun run = dir.Run({ "init", "host-frames=3", "uninit", "unload", "host-frames=3" });
-    EXPECT_EQ(run.exit_code, 0) << run.out << WithoutRefusedConnections(run.err);
-    EXPECT_EQ(run.out, "ModInit 0\nhost frames 3\nModUnInit 0\nunloaded\nhost frames 3\n");
-    EXPECT_EQ(WithoutRefusedConnections(run.err), "");
+    for (const bool renderer_without_new_textures : { false, true })
+    {
+        SCOPED_TRACE(renderer_without_new_textures ? "a renderer without new textures" : "the host's renderer");
+        HostDirectory dir;
+        // The Korean candidate beside the executable, so that the module merges a font file.
+        fs::copy_file(Nanum, dir.file("NanumBarunGothic.ttf"));
+        std::vector<std::string> steps = { "init", "frames=3", "host-frames=3", "uninit", "unload", "host-frames=3" };
+        std::string expected = "ModInit 0\nModRender 0\nhost frames 3\nModUnInit 0\nunloaded\nhost frames 3\n";
+        if (renderer_without_new_textures)
+        {
+            steps.insert(steps.begin(), "renderer-without-new-textures");
+            expected = "renderer without new textures\n" + expected;
+        }
+        const HostRun run = dir.Run(steps);
+        EXPECT_EQ(run.exit_code, 0) << run.out << WithoutRefusedConnections(run.err);
+        EXPECT_EQ(run.out, expected);
+        EXPECT_EQ(WithoutRefusedConnections(run.err), "");
+    }
 }
 
 // The host builds its atlas again, once with the module loaded and once after it is unloaded, from
@@ -84,17 +98,8 @@ TEST(AtlasAfterUnload, HostRebuildsItsAtlasFromTheSameFontsAfterTheModuleIsUnloa
         ASSERT_GE(fonts_loaded.size(), c.host_font_first ? 2u : 1u) << run.out;
         EXPECT_NE(gone.find("host frames 3\n"), std::string::npos) << run.out;
 
-        if (!c.renderer_without_new_textures || c.host_font_first || !HostModuleFontsLeaveAnAtlasTheyBegan())
-        {
-            EXPECT_EQ(LinesStartingWith(gone, "font "), fonts_loaded);
-            EXPECT_EQ(LinesStartingWith(gone, "atlas rebuilt"), rebuilt_loaded);
-        }
-        else
-        {
-            // The module gave its fonts back: the host's next build gave the atlas its default font.
-            EXPECT_EQ(LinesStartingWith(gone, "font "), std::vector<std::string>{ fonts_loaded[0] });
-            EXPECT_EQ(LinesStartingWith(gone, "atlas rebuilt").size(), 1u) << run.out;
-        }
+        EXPECT_EQ(LinesStartingWith(gone, "font "), fonts_loaded);
+        EXPECT_EQ(LinesStartingWith(gone, "atlas rebuilt"), rebuilt_loaded);
     }
 }
 }  // namespace

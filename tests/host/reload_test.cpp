@@ -89,7 +89,8 @@ TEST(Reload, FiftyReloadsInOneHostEndWithTheWindowDrawnAndTheAtlasNoLargerThanAf
         { "the default font alone", {}, {} },
         { "Korean beside the executable", {}, { { Nanum, "NanumBarunGothic.ttf" } } },
         { "after a font of the host's own", { "host-font" }, { { Nanum, "NanumBarunGothic.ttf" } } },
-        // From 1.92 ModUnInit then gives the fonts back, and each load adds them to an empty atlas.
+        // From 1.92 the fonts then go in at ModInit, the atlas's first, and the host's build sets its
+        // own loader for them: each later load takes them up as under any renderer.
         { "a renderer without new textures", { "renderer-without-new-textures" }, {} },
     };
 #if !defined(_WIN32)

@@ -249,11 +249,6 @@ bool HostKoreanSetHasReplacementCharacter()
     return QUMO_IMGUI_HAS_KOREAN_REPLACEMENT_CHARACTER;
 }
 
-bool HostModuleFontsLeaveAnAtlasTheyBegan()
-{
-    return QUMO_IMGUI_HAS_DYNAMIC_FONTS;
-}
-
 bool HostDefaultFontPrecedesModuleFonts()
 {
     return QUMO_IMGUI_HAS_DYNAMIC_FONTS;

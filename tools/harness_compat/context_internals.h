@@ -68,12 +68,6 @@ bool HostGlyphRangesLimitFonts();
 unsigned int HostKoreanRangeEnd();
 bool HostKoreanSetHasReplacementCharacter();
 
-// Whether ModUnInit takes the module's fonts out of an atlas whose first fonts they were (from 1.92,
-// where such an atlas would otherwise go on using the unloaded module's font loader). From 1.92
-// that happens only under a renderer that takes no new textures: otherwise the fonts of an atlas
-// without fonts at ModInit go in at the first frame, after the library's default font.
-bool HostModuleFontsLeaveAnAtlasTheyBegan();
-
 // Whether, in this host (whose renderer takes new textures), an atlas without fonts at ModInit
 // gets the library's default font before the module's: from 1.92, where the module's fonts then
 // wait for the first frame.
