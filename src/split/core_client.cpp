@@ -4,6 +4,7 @@
 #include "core_link.h"
 
 #include "feed/feed_worker.h"
+#include "platform/platform.h"
 #include "settings/color_map.h"
 #include "settings/refusal_log.h"
 #include "settings/settings_file.h"
@@ -129,4 +130,16 @@ void StopFeedWorker()
 void ReplaceRefusalLog(const std::string& line)
 {
     QumoCoreReplaceRefusalLog(&State, line.data(), line.size());  // the log is only a courtesy
+}
+
+// A player build's failed Dear ImGui asserts, and the lines for the standard error stream: otherwise
+// the refusal log's file code and the C++ runtime's streams and locales would come into every build.
+void AddToRefusalLog(const std::string& line)
+{
+    QumoCoreAddToRefusalLog(&State, line.data(), line.size());
+}
+
+void PlatformErrorLine(const char* line)
+{
+    QumoCoreErrorLine(&State, line, std::strlen(line));
 }

@@ -4,6 +4,7 @@
 #include "core_link.h"
 
 #include "feed/feed_worker.h"
+#include "platform/platform.h"
 #include "settings/color_map.h"
 #include "settings/refusal_log.h"
 #include "settings/settings_file.h"
@@ -104,6 +105,16 @@ QUMO_CORE_EXPORT bool QumoCoreStopFeedWorker(const QumoStateLink* state)
 QUMO_CORE_EXPORT bool QumoCoreReplaceRefusalLog(const QumoStateLink* state, const char* line, size_t line_size)
 {
     return Run(state, [line, line_size] { ReplaceRefusalLog(std::string(line, line_size)); });
+}
+
+QUMO_CORE_EXPORT bool QumoCoreAddToRefusalLog(const QumoStateLink* state, const char* line, size_t line_size)
+{
+    return Run(state, [line, line_size] { AddToRefusalLog(std::string(line, line_size)); });
+}
+
+QUMO_CORE_EXPORT bool QumoCoreErrorLine(const QumoStateLink* state, const char* line, size_t line_size)
+{
+    return Run(state, [line, line_size] { PlatformErrorLine(std::string(line, line_size).c_str()); });
 }
 
 // state/state_access.h, through the build's table.

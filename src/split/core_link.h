@@ -56,4 +56,7 @@ extern "C"
     QUMO_CORE_EXPORT bool QumoCoreStartFeedWorker(const QumoStateLink* state, int64_t retry_pause_ms);
     QUMO_CORE_EXPORT bool QumoCoreStopFeedWorker(const QumoStateLink* state);
     QUMO_CORE_EXPORT bool QumoCoreReplaceRefusalLog(const QumoStateLink* state, const char* line, size_t line_size);
+    QUMO_CORE_EXPORT bool QumoCoreAddToRefusalLog(const QumoStateLink* state, const char* line, size_t line_size);
+    // platform.h's PlatformErrorLine: the standard error stream and the debugger.
+    QUMO_CORE_EXPORT bool QumoCoreErrorLine(const QumoStateLink* state, const char* line, size_t line_size);
 }
