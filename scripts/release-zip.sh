@@ -7,20 +7,32 @@
 # files, the DLL's imports and exports, its assert mode, its version resource, the notices and the
 # README. Its last line says how it went. Expects what release.sh installs and fetches first
 # (MinGW, unzip, jsoncpp's source).
+# --split instead builds only the release's split player build for the universal package
+# (QUMO_SPLIT_CORE=ON: the build beside qumo-core-<version>.dll) in the player tree of
+# `QUMO_SPLIT_CORE=1 scripts/windows.sh`, build/windows-split-imgui-<version>+player, and packs
+# nothing: scripts/release-universal.sh packs those builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/imgui-releases.sh
 
+split=()
+if [ "${1:-}" = --split ]; then
+  split=(-DQUMO_SPLIT_CORE=ON)
+  shift
+fi
 imgui=$1
 jobs=${2:-2}
 start=$SECONDS
 step=configure
+what=$imgui
+[ ${#split[@]} -eq 0 ] || what="$imgui split build"
 trap 'status=$?
-  if [ $status -eq 0 ]; then echo "release: $imgui passed in $((SECONDS - start)) s"
-  else echo "release: $imgui FAILED ($step) after $((SECONDS - start)) s"; fi' EXIT
+  if [ $status -eq 0 ]; then echo "release: $what passed in $((SECONDS - start)) s"
+  else echo "release: $what FAILED ($step) after $((SECONDS - start)) s"; fi' EXIT
 
 version=$(sed -n 's/^project(qumo VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
 build=build/windows-imgui-$imgui+player
+[ ${#split[@]} -eq 0 ] || build=build/windows-split-imgui-$imgui+player
 name=qumo-$version-imgui-$imgui-win64
 echo "=== $name"
 
@@ -34,9 +46,10 @@ fi
 mapfile -t build_options < <(imgui_build_options "$imgui+player")
 [ ${#build_options[@]} -gt 0 ] || exit 1
 cmake --preset windows -B "$build" "${build_options[@]}" -DQUMO_IMGUI_SOURCE_DIR= \
-      -DQUMO_JSONCPP_SOURCE_DIR="$PWD/$build/deps/jsoncpp" "${launcher[@]}"
+      -DQUMO_JSONCPP_SOURCE_DIR="$PWD/$build/deps/jsoncpp" "${launcher[@]}" "${split[@]}"
 step=build
-cmake --build "$build" --target qumo -j "$jobs"
+cmake --build "$build" --target qumo -j "$jobs"  # a split build's core with it
+[ ${#split[@]} -eq 0 ] || exit 0
 step=pack
 rm -f "dist/$name.zip"
 (cd "$build" && cpack -G ZIP -C RelWithDebInfo >/dev/null)

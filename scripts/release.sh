@@ -7,8 +7,9 @@
 # Several releases build side by side; their trees stay for incremental rebuilds, and ccache, where
 # installed, compiles what does not depend on the release once for all of them. Prints a line per
 # release as it ends and one per release at the end, and fails when any release failed.
-# --universal also packs the one zip of every given release's build, dist/qumo-<version>-win64.zip,
-# whose qumo.dll chooses the build that fits the host (scripts/release-universal.sh).
+# --universal also builds each release's split player build (scripts/release-zip.sh --split) and
+# packs the one zip of them all, dist/qumo-<version>-win64.zip, whose qumo.dll chooses the build that
+# fits the host (scripts/release-universal.sh).
 #
 # QUMO_RELEASE_JOBS: compile jobs in all (default: QUMO_JOBS, or all cores).
 # QUMO_RELEASE_AT_ONCE: releases built side by side (default: half the jobs, at least 1); each
@@ -56,7 +57,11 @@ fi
 
 start=$SECONDS
 echo "=== release zips: ${#versions[@]} releases, $at_once at once, $release_jobs jobs each"
-release_zip() { bash scripts/release-zip.sh "$1" "$release_jobs"; }
+release_zip() {
+  # With --universal the release's split build first, for the package; the zip's line ends the log.
+  [ $universal -eq 0 ] || bash scripts/release-zip.sh --split "$1" "$release_jobs" || return
+  bash scripts/release-zip.sh "$1" "$release_jobs"
+}
 run_side_by_side "$at_once" "build/windows-imgui-%s.release.log" release_zip "${versions[@]}"
 
 failed=0

@@ -9,20 +9,28 @@
 # with its test host loading the front (QUMO_TEST_MODULE); after --misfit, the hosts that follow
 # are ones that no build fits, and each must leave the module inactive: nothing drawn, mod.json as
 # it was, qumo.log's one line saying that none fits. Prints a line per host; fails when any failed.
-# QUMO_UNIVERSAL_JOBS: the suites' test jobs (default 4).
+# QUMO_UNIVERSAL_JOBS: the suites' test jobs (default 4). QUMO_MATRIX_SPLIT_CORE=ON takes the split
+# trees of the matrix instead, build/imgui-split-<release>, for the builds and the hosts alike, and
+# puts their one core beside the builds, qumo-builds/qumo-core-<version>.so (the Windows zip's shape).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/imgui-releases.sh
 
 root=$PWD
 package=build/universal
+trees=build/imgui
+core=
+if [ "${QUMO_MATRIX_SPLIT_CORE:-OFF}" = ON ]; then
+  trees=build/imgui-split
+  core=qumo-core-$(sed -n 's/^project(qumo VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt).so
+fi
 jobs=${QUMO_UNIVERSAL_JOBS:-4}
 if [ -n "${QUMO_UNIVERSAL_BUILDS:-}" ]; then
   read -ra builds <<<"$QUMO_UNIVERSAL_BUILDS"
 else
   builds=()
   for release in "${supported_imgui_releases[@]}"; do
-    [ ! -f "build/imgui-$release/src/qumo.so" ] || builds+=("$release")
+    [ ! -f "$trees-$release/src/qumo.so" ] || builds+=("$release")
   done
 fi
 [ ${#builds[@]} -gt 0 ] || { echo "no matrix tree with a build: run scripts/imgui-matrix.sh first" >&2; exit 1; }
@@ -30,12 +38,13 @@ fi
 rm -rf "$package" && mkdir -p "$package/qumo-builds"
 front=
 for release in "${builds[@]}"; do
-  tree=build/imgui-$release
+  tree=$trees-$release
   [ -f "$tree/src/qumo.so" ] || { echo "$tree/src/qumo.so is missing" >&2; exit 1; }
   cp "$tree/src/qumo.so" "$package/qumo-builds/qumo-imgui-$release.so"
   [ -n "$front" ] || front=$tree/universal/qumo.so
 done
 cp "$front" "$package/qumo.so"
+[ -z "$core" ] || cp "${front%/universal/qumo.so}/src/$core" "$package/qumo-builds/"
 echo "=== $package: the front and ${#builds[@]} builds (${builds[*]})"
 
 failed=0
@@ -45,7 +54,7 @@ for host in "$@"; do
     misfit=1
     continue
   fi
-  tree=build/imgui-$host
+  tree=$trees-$host
   [ "$host" != default ] || tree=build/default
   if [ $misfit -eq 0 ]; then
     if QUMO_TEST_MODULE=$PWD/$package/qumo.so ctest --test-dir "$tree" --output-on-failure -j "$jobs" \

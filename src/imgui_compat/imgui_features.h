@@ -38,6 +38,9 @@
 #define QUMO_IMGUI_HAS_RASTERIZER_MULTIPLY (QUMO_IMGUI_VERSION_NUM >= 15200)
 // 1.52: the implicit debug window is "Debug##Default" ("Debug" before).
 #define QUMO_IMGUI_HAS_DEBUG_DEFAULT_NAME (QUMO_IMGUI_VERSION_NUM >= 15200)
+// 1.52: the DirectX 11 example's window procedure is ImGui_ImplWin32_WndProcHandler
+// (ImGui_ImplDX11_WndProcHandler before).
+#define QUMO_IMGUI_HAS_WIN32_WNDPROC_HANDLER (QUMO_IMGUI_VERSION_NUM >= 15200)
 // 1.53: Style.WindowBorderSize and FrameBorderSize, and Begin without a size; before, the window
 // flag ImGuiWindowFlags_ShowBorders and the five-argument Begin.
 #define QUMO_IMGUI_HAS_BORDER_SIZES (QUMO_IMGUI_VERSION_NUM >= 15300)

@@ -4,6 +4,7 @@
 #include "core_link.h"
 
 #include "feed/feed_worker.h"
+#include "platform/platform.h"
 #include "settings/color_map.h"
 #include "settings/refusal_log.h"
 #include "settings/settings_file.h"
@@ -134,4 +135,11 @@ void AddToRefusalLog(const std::string& line)
 void JoinRefusalLogRun()
 {
     QumoCoreJoinRefusalLogRun(&State);
+}
+
+// The lines for the standard error stream, like a player build's failed Dear ImGui asserts through
+// the refusal log above: otherwise the C++ runtime's streams and locales would come into every build.
+void PlatformErrorLine(const char* line)
+{
+    QumoCoreErrorLine(&State, line, std::strlen(line));
 }

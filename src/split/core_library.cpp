@@ -4,6 +4,7 @@
 #include "core_link.h"
 
 #include "feed/feed_worker.h"
+#include "platform/platform.h"
 #include "settings/color_map.h"
 #include "settings/refusal_log.h"
 #include "settings/settings_file.h"
@@ -109,6 +110,11 @@ QUMO_CORE_EXPORT bool QumoCoreAddToRefusalLog(const QumoStateLink* state, const 
 QUMO_CORE_EXPORT bool QumoCoreJoinRefusalLogRun(const QumoStateLink* state)
 {
     return Run(state, JoinRefusalLogRun);
+}
+
+QUMO_CORE_EXPORT bool QumoCoreErrorLine(const QumoStateLink* state, const char* line, size_t line_size)
+{
+    return Run(state, [line, line_size] { PlatformErrorLine(std::string(line, line_size).c_str()); });
 }
 
 // state/state_access.h, through the build's table.

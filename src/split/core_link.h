@@ -57,4 +57,6 @@ extern "C"
     QUMO_CORE_EXPORT bool QumoCoreStopFeedWorker(const QumoStateLink* state);
     QUMO_CORE_EXPORT bool QumoCoreAddToRefusalLog(const QumoStateLink* state, const char* line, size_t line_size);
     QUMO_CORE_EXPORT bool QumoCoreJoinRefusalLogRun(const QumoStateLink* state);
+    // platform.h's PlatformErrorLine: the standard error stream and the debugger.
+    QUMO_CORE_EXPORT bool QumoCoreErrorLine(const QumoStateLink* state, const char* line, size_t line_size);
 }

@@ -45,8 +45,15 @@ public:
     {
         Add(fs::u8path(QUMO_FAKE_BUILDS_DIR) / (name + fs::u8path(QUMO_FRONT_PATH).extension().u8string()), release);
     }
-    // The real build as the last release asked.
-    void AddRealBuild() const { Add(fs::u8path(QUMO_BUILD_PATH), "1.0"); }
+    // The real build as the last release asked (a split build with its core).
+    void AddRealBuild() const
+    {
+        Add(fs::u8path(QUMO_BUILD_PATH), "1.0");
+#ifdef QUMO_BUILD_CORE_PATH
+        fs::copy_file(fs::u8path(QUMO_BUILD_CORE_PATH), folder() / fs::u8path(QUMO_BUILD_CORE_PATH).filename(),
+                      fs::copy_options::skip_existing);
+#endif
+    }
 
     HostRun Run(const HostDirectory& host, const std::vector<std::string>& steps) const
     {

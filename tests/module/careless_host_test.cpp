@@ -101,6 +101,14 @@ TEST(CarelessHost, APlayersBuildKeepsTheHostAliveAndTellsOnce)
         std::vector<std::string> logged;
         for (const std::string& line : Lines(ReadFile(directory.file("qumo.log"))))
             logged.push_back(line.size() > 20 ? line.substr(20) : line);  // after "2027-01-04 18:03:19 "
+        // Through the package's front, its line of the build it chose comes first, and the build's
+        // told places follow it.
+        if (TestsRunThroughTheFront())
+        {
+            ASSERT_FALSE(logged.empty());
+            EXPECT_NE(logged.front().find(" serves the host with its build "), std::string::npos) << logged.front();
+            logged.erase(logged.begin());
+        }
         EXPECT_EQ(logged, told);
         // The host's own Dear ImGui, built alike, tells of its end of the frame once too.
         const std::vector<std::string> host_told = Starting(Lines(run.err), "Dear ImGui assertion failed at ");

@@ -1,14 +1,18 @@
 # Checks qumo.dll with objdump -p: it imports only Windows' own DLLs (libgcc, libstdc++ and
 # winpthread are linked in) and exports exactly ModInit, ModRender and ModUnInit, undecorated, and
 # a build also the check that the package's front module asks (QumoHostCheck); the front (FRONT=ON)
-# only the three. Run as: cmake -DOBJDUMP=... -DDLL=... [-DFRONT=ON] -P dll_imports_exports.cmake.
-# A split build's DLLs pass ALSO_IMPORTS (the core's file name, which the build imports) or EXPORTS
-# (the core's calls, by commas).
+# only the three; a split build's core (CORE=ON) its calls. Run as:
+# cmake -DOBJDUMP=... -DDLL=... [-DFRONT=ON|-DCORE=ON] [-DALSO_IMPORTS=...] -P dll_imports_exports.cmake.
+# A split build passes ALSO_IMPORTS, the core's file name, which it imports; EXPORTS (by commas)
+# names other exports.
 cmake_minimum_required(VERSION 3.25)
 if(NOT DEFINED EXPORTS)
   set(EXPORTS "ModInit,ModRender,ModUnInit,QumoHostCheck")
   if(FRONT)
     set(EXPORTS "ModInit,ModRender,ModUnInit")
+  elseif(CORE)
+    set(EXPORTS QumoCoreAddDefaultColors QumoCoreAddToRefusalLog QumoCoreErrorLine QumoCoreJoinRefusalLogRun
+                QumoCoreLoadSettings QumoCoreSaveSettings QumoCoreStartFeedWorker QumoCoreStopFeedWorker)
   endif()
 endif()
 string(REPLACE "," ";" EXPORTS "${EXPORTS}")

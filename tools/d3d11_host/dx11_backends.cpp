@@ -10,9 +10,17 @@
 // The header declares it only for code that includes <windows.h> first, which the release's own
 // example does by hand.
 extern LRESULT ImGui_ImplWin32_WndProcHandler(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-#else
+#elif QUMO_IMGUI_HAS_WIN32_WNDPROC_HANDLER
 // The example's header names it after DirectX 11; its file defines it under this name.
 extern LRESULT ImGui_ImplWin32_WndProcHandler(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+#else
+// The example's file defines it under its header's name, after DirectX 11 (declared there only for
+// code that includes <windows.h> first).
+extern LRESULT ImGui_ImplDX11_WndProcHandler(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+static LRESULT ImGui_ImplWin32_WndProcHandler(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    return ImGui_ImplDX11_WndProcHandler(window, message, wparam, lparam);
+}
 #endif
 
 bool BackendsInit(HWND window, ID3D11Device* device, ID3D11DeviceContext* context)
