@@ -35,10 +35,10 @@ SearchNotes Notes;
 
 // The first build of BuildsNotAsked that accepts the host gets its ModInit; or the line that none
 // fits. Taking over inside the first frame, the build's fonts wait for its first ModRender, as
-// the refused build's did, and go in there as they would have.
-// The shared core that the builds import is held through the search, so that each build's load
-// finds it loaded instead of loading it, running its start and unloading it again (under Wine that
-// halves what a refusing build costs); the serving build keeps it loaded through its own import.
+// the refused build's did, and go in there as they would have. The shared core that the builds
+// import is held through the search, so that each build's load finds it loaded instead of loading
+// it, running its start and unloading it again (under Wine two thirds of what a refusing build
+// cost); the serving build keeps it loaded through its own import.
 void TakeNextBuild(ImGuiContext* context, int stage)
 {
     std::string ignored;
