@@ -7,8 +7,9 @@
 // of them) a package is laid out in a temporary folder. Each cycle runs in a process of its own,
 // as a host loads the module once per game start: this program again with --cycle MODULE, which
 // makes a host context, loads the module, times that load and ModInit, calls ModUnInit, unloads
-// it and prints the time. Prints the median, the fastest and the slowest cycle of each, and the
-// ratio of each median to the direct one.
+// it and prints the time. The search must end at BUILD, as qumo.log tells: a build among OTHERS
+// that accepts this host stops the run with its name. Prints the median, the fastest and the
+// slowest cycle of each, and the ratio of each median to the direct one.
 #include "front/build_library.h"
 #include "front/build_order.h"
 #include "harness/harness_core.h"
@@ -120,6 +121,12 @@ std::vector<fs::path> Cores(const std::vector<fs::path>& folders)
     return cores;
 }
 
+// The name that LayOutPackage gives the other build asked `index`-th (from 0) among `count`.
+std::string OtherName(size_t index, size_t count, const std::string& suffix)
+{
+    return "qumo-imgui-5." + std::to_string(count - index) + suffix;
+}
+
 // A package whose search asks `before` of the other builds before this host's own.
 fs::path LayOutPackage(const fs::path& root, const fs::path& front, const fs::path& build,
                        const std::vector<fs::path>& others, const std::vector<fs::path>& cores, size_t before)
@@ -133,10 +140,36 @@ fs::path LayOutPackage(const fs::path& root, const fs::path& front, const fs::pa
     const std::string suffix = build.extension().u8string();
     // Releases named so that the search asks them in this order: 5.<n> first, 5.1 last.
     for (size_t i = 0; i < others.size(); ++i)
-        fs::copy_file(others[i], folder / ("qumo-imgui-5." + std::to_string(others.size() - i) + suffix));
-    const std::string own = before == 0 ? "9.0" : "5." + std::to_string(others.size() - before + 1) + ".5";
+        fs::copy_file(others[i], folder / OtherName(i, others.size(), suffix));
+    // 5.<n>.5 is asked just before 5.<n>, after the `before` others of 5.<n + 1> and up.
+    const std::string own = before == 0 ? "9.0" : "5." + std::to_string(others.size() - before) + ".5";
     fs::copy_file(build, folder / ("qumo-imgui-" + (before == others.size() ? std::string("0.1") : own) + suffix));
     return package / front.filename();
+}
+
+// qumo.log beside this program, which the front's last cycle wrote, names the build it took and
+// how many it asked: a figure counts only when that was this host's own build, asked as laid out
+// (another release's build that accepts this host would end the search early).
+void CheckTheSearchFoundTheBuild(const fs::path& self, const std::vector<fs::path>& others, size_t before)
+{
+    std::FILE* file = std::fopen(self.parent_path().append("qumo.log").u8string().c_str(), "r");
+    char line[1024] = {};
+    if (file)
+    {
+        if (!std::fgets(line, sizeof(line), file))
+            line[0] = '\0';
+        std::fclose(file);
+    }
+    const std::string expected =
+        "found after asking " + std::to_string(before + 1) + (before == 0 ? " build)" : " builds)");
+    if (std::strstr(line, expected.c_str()))
+        return;
+    std::fprintf(stderr, "the search did not take this host's build as laid out: %s", line);
+    const std::string suffix = self.extension() == ".exe" ? ".dll" : ".so";
+    for (size_t i = 0; i < others.size(); ++i)
+        if (std::strstr(line, (OtherName(i, others.size(), suffix) + ",").c_str()))
+            std::fprintf(stderr, "%s accepts this host: leave it out of OTHERS\n", others[i].u8string().c_str());
+    std::exit(1);
 }
 }  // namespace
 
@@ -169,6 +202,7 @@ int main(int argc, char** argv)
     {
         const fs::path package = LayOutPackage(root, front, build, others, cores, before);
         const Timing search = TimeCycles(self, package, cycles);
+        CheckTheSearchFoundTheBuild(self, others, before);
         std::printf("front, the fitting build asked %zu of %zu: median %.2f ms (%.2f to %.2f), %.1f x direct\n",
                     before + 1, others.size() + 1, search.median_ms, search.fastest_ms, search.slowest_ms,
                     search.median_ms / direct.median_ms);
