@@ -6,8 +6,8 @@
 # README.txt, LICENSE and THIRD-PARTY-NOTICES.txt; beside it qumo-builds/ with one stripped build per
 # release, qumo-imgui-<release>.dll, and the one stripped core, from the newest release's tree (the
 # core includes no Dear ImGui: every tree builds the same). Checks the zip (its files, the front's
-# version resource, the front's, the core's and each build's imports and exports, the README) and prints its size and what each
-# part costs.
+# version resource, the front's, the core's and each build's imports and exports, the README) and
+# prints its size and what each part costs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/imgui-releases.sh

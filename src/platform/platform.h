@@ -36,8 +36,8 @@ void PlatformDebuggerLine(const char* line);
 void PlatformErrorLine(const char* line);
 
 // fopen of a path as the file system names it (_wfopen of the wide path on Windows), so that a
-// folder with any characters in its name works, without the C++ library's file streams, which on
-// Windows would bring their locales into the package's front module. Null when it cannot be opened.
+// folder with any characters in its name works, without the C++ library's file streams (which the
+// package's front module, writing qumo.log, then does without). Null when it cannot be opened.
 std::FILE* PlatformOpenFile(const std::filesystem::path& path, const char* mode);
 
 // Replaces target by source in one step (rename over the old file); false when that fails,
