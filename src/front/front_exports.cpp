@@ -37,8 +37,8 @@ SearchNotes Notes;
 // fits. Taking over inside the first frame, the build's fonts wait for its first ModRender, as
 // the refused build's did, and go in there as they would have. The shared core that the builds
 // import is held through the search, so that each build's load finds it loaded instead of loading
-// it, running its start and unloading it again (under Wine two thirds of what a refusing build
-// cost); the serving build keeps it loaded through its own import.
+// it, running its start and unloading it again (under Wine most of what a refusing build cost);
+// the serving build keeps it loaded through its own import.
 void TakeNextBuild(ImGuiContext* context, int stage)
 {
     std::string ignored;
