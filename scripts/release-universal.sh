@@ -5,9 +5,9 @@
 # qumo-core-<version>.dll). At its top the front qumo.dll, built in the newest release's tree, with
 # README.txt, LICENSE and THIRD-PARTY-NOTICES.txt; beside it qumo-builds/ with one stripped build per
 # release, qumo-imgui-<release>.dll, and the one stripped core, from the newest release's tree (the
-# core includes no Dear ImGui: every tree builds the same). Checks the zip (its files, the front's,
-# the core's and each build's imports and exports, the README) and prints its size and what each
-# part costs.
+# core includes no Dear ImGui: every tree builds the same). Checks the zip (its files, the front's
+# version resource, the front's, the core's and each build's imports and exports, the README) and
+# prints its size and what each part costs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/imgui-releases.sh
@@ -60,6 +60,8 @@ fi
 check=$stage-check
 rm -rf "$check" && mkdir -p "$check" && unzip -q "dist/$name.zip" -d "$check"
 cmake -DOBJDUMP="$objdump" -DDLL="$check/qumo.dll" -DFRONT=ON -P tests/module/dll_imports_exports.cmake >/dev/null
+cmake -DWINDRES=x86_64-w64-mingw32-windres -DDLL="$check/qumo.dll" -DVERSION="$version" -DFRONT=ON \
+      -P tests/module/dll_version_resource.cmake >/dev/null
 cmake -DOBJDUMP="$objdump" -DDLL="$check/qumo-builds/$core" -DCORE=ON -P tests/module/dll_imports_exports.cmake >/dev/null
 for release in "$@"; do
   cmake -DOBJDUMP="$objdump" -DDLL="$check/qumo-builds/qumo-imgui-$release.dll" -DALSO_IMPORTS="$core" \

@@ -83,6 +83,11 @@ bool AskedBefore(const ReleaseKey& a, const ReleaseKey& b)
 }
 }  // namespace
 
+fs::path SharedCoreFile(const fs::path& folder, const std::string& version)
+{
+    return folder / fs::u8path("qumo-core-" + version + BuildSuffix);
+}
+
 std::string BuildRelease(const fs::path& file)
 {
     const std::string name = file.filename().u8string();

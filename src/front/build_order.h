@@ -9,6 +9,10 @@
 // (.so on Linux), such as qumo-imgui-1.92.9b-docking.dll.
 constexpr const char* BuildFolderName = "qumo-builds";
 
+// The shared core that the builds of QUMO `version` in the folder import: qumo-core-<version>.dll
+// (.so on Linux), such as qumo-core-0.2.0.dll. A package of builds that carry everything has none.
+std::filesystem::path SharedCoreFile(const std::filesystem::path& folder, const std::string& version);
+
 // The release that a build's file name gives ("1.92.9b-docking"); empty for any other file.
 std::string BuildRelease(const std::filesystem::path& file);
 

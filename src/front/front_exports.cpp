@@ -30,14 +30,22 @@ bool FrameDecided = false;  // the serving build's first frame passed its check
 // only for its ModUnInit, which hands the atlas back.
 bool ServingRefused = false;
 std::vector<fs::path> BuildsNotAsked;  // for a refusal at the first frame, in the search order
+fs::path BuildFolder;                  // beside this module's file
 SearchNotes Notes;
 
 // The first build of BuildsNotAsked that accepts the host gets its ModInit; or the line that none
 // fits. Taking over inside the first frame, the build's fonts wait for its first ModRender, as
-// the refused build's did, and go in there as they would have.
+// the refused build's did, and go in there as they would have. The shared core that the builds
+// import is held through the search, so that each build's load finds it loaded instead of loading
+// it, running its start and unloading it again (under Wine most of what a refusing build cost);
+// the serving build keeps it loaded through its own import.
 void TakeNextBuild(ImGuiContext* context, int stage)
 {
+    std::string ignored;
+    void* core = LoadBuild(SharedCoreFile(BuildFolder, QUMO_VERSION), &ignored);
     Serving = FindBuild(context, stage, QUMO_VERSION, BuildsNotAsked, Notes);
+    if (core)
+        UnloadBuild(core);
     if (!Serving.library)
     {
         const std::string line = NoneFitsLine(BuildFolderName, Notes);
@@ -93,7 +101,8 @@ QUMO_EXPORT int ModInit(ImGuiContext* context)
     BeginRefusalLogRun();
     try
     {
-        BuildsNotAsked = BuildsInSearchOrder(FrontModulePath().parent_path() / BuildFolderName);
+        BuildFolder = FrontModulePath().parent_path() / BuildFolderName;
+        BuildsNotAsked = BuildsInSearchOrder(BuildFolder);
         TakeNextBuild(context, QumoCheckAtInit);
     }
     catch (...)

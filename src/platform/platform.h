@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -33,6 +34,11 @@ void PlatformDebuggerLine(const char* line);
 // Writes one line (without its line end) to the standard error stream in one write, so that it
 // stays whole beside the host's own lines, and hands it to PlatformDebuggerLine.
 void PlatformErrorLine(const char* line);
+
+// fopen of a path as the file system names it (_wfopen of the wide path on Windows), so that a
+// folder with any characters in its name works, without the C++ library's file streams (which the
+// package's front module, writing qumo.log, then does without). Null when it cannot be opened.
+std::FILE* PlatformOpenFile(const std::filesystem::path& path, const char* mode);
 
 // Replaces target by source in one step (rename over the old file); false when that fails,
 // and then target is left as it was.

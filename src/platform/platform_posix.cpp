@@ -60,6 +60,11 @@ bool PlatformIsReadOnly(const std::filesystem::path& path)
     return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
+std::FILE* PlatformOpenFile(const std::filesystem::path& path, const char* mode)
+{
+    return std::fopen(path.c_str(), mode);
+}
+
 bool PlatformReplaceFile(const std::filesystem::path& source, const std::filesystem::path& target)
 {
     return std::rename(source.c_str(), target.c_str()) == 0;

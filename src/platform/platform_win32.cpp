@@ -46,6 +46,14 @@ bool PlatformIsReadOnly(const std::filesystem::path& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
+std::FILE* PlatformOpenFile(const std::filesystem::path& path, const char* mode)
+{
+    wchar_t wide_mode[8] = {};
+    for (size_t i = 0; mode[i] && i + 1 < sizeof(wide_mode) / sizeof(wide_mode[0]); ++i)
+        wide_mode[i] = static_cast<wchar_t>(mode[i]);
+    return _wfopen(path.c_str(), wide_mode);
+}
+
 bool PlatformReplaceFile(const std::filesystem::path& source, const std::filesystem::path& target)
 {
     return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;

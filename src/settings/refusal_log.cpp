@@ -1,11 +1,10 @@
 #include "settings/refusal_log.h"
 
+#include "platform/platform.h"
 #include "settings/replace_file.h"
 #include "settings/settings_file.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -13,10 +12,18 @@ namespace
 {
 bool RunBegun = false;  // the file holds this run's lines: the next one is added to them
 
+// The file's text, CR LF read as LF on Windows; empty when it cannot be read.
 std::string FileText(const fs::path& file)
 {
-    std::ifstream in(file);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string text;
+    std::FILE* in = PlatformOpenFile(file, "r");
+    if (!in)
+        return text;
+    char buffer[4096];
+    for (size_t read; (read = std::fread(buffer, 1, sizeof(buffer), in)) > 0;)
+        text.append(buffer, read);
+    std::fclose(in);
+    return text;
 }
 }  // namespace
 

@@ -2,26 +2,21 @@
 
 #include "platform/platform.h"
 
-#include <fstream>
-
 namespace fs = std::filesystem;
 
 ReplaceOutcome ReplaceFileText(const fs::path& file, const std::string& text)
 {
     fs::path temporary = file;
     temporary += ".tmp";
+    std::FILE* stream = PlatformOpenFile(temporary, "w");
+    if (!stream)
+        return ReplaceOutcome::NoTemporaryFile;
+    const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+    if (std::fclose(stream) != 0 || !written)
     {
-        std::ofstream stream(temporary, std::ios::out | std::ios::trunc);
-        if (!stream.is_open())
-            return ReplaceOutcome::NoTemporaryFile;
-        stream << text;
-        stream.close();
-        if (!stream)
-        {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return ReplaceOutcome::Failed;
-        }
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        return ReplaceOutcome::Failed;
     }
     if (!PlatformReplaceFile(temporary, file))
     {

@@ -90,11 +90,6 @@ void ApplySettingsDocument(const std::string& text)
 }
 }  // namespace
 
-fs::path SettingsFilePath()
-{
-    return fs::path(PlatformExecutablePath()).parent_path() / "mod.json";
-}
-
 void LoadSettings()
 {
     fs::path file;

@@ -314,6 +314,23 @@ TEST(Front, AnAssertOfTheServingBuildIsAddedToTheFrontsLine)
 }
 #endif
 
+// The shared core of this version is loaded once for the whole search, so that the builds that
+// import it do not load it each, and let go of before the serving build's ModInit: whatever holds it
+// then is the serving build's import.
+TEST(Front, HoldsTheSharedCoreThroughTheSearchOnly)
+{
+    const Package package;
+    package.AddFake("refuses", "99.2");
+    package.AddFake("fits", "99.1");
+    fs::copy_file(fs::u8path(QUMO_FAKE_BUILDS_DIR) / ("core" + fs::u8path(QUMO_FRONT_PATH).extension().u8string()),
+                  package.folder() / ("qumo-core-" QUMO_VERSION + fs::u8path(QUMO_FRONT_PATH).extension().u8string()));
+    HostDirectory host;
+    const HostRun run = package.Run(host, { "init", "uninit", "unload" });
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, "refuses unloaded\ncore unloaded\nfits ModInit\nModInit 0\nfits ModUnInit\nfits unloaded\n"
+                       "ModUnInit 0\nunloaded\n");
+}
+
 // A second ModInit before ModUnInit changes nothing; after ModUnInit a ModInit searches anew.
 TEST(Front, ASecondModInitKeepsTheServingBuild)
 {

@@ -1,7 +1,9 @@
 # Reads qumo.dll's version resource back with windres (which reads the resource section of a PE
 # file as COFF input) and checks what a player sees in the file's Properties: QUMO, this version,
-# and a description naming the Dear ImGui release the DLL was built for, with its configuration.
+# and a description naming the Dear ImGui release the DLL was built for, with its configuration;
+# with -DFRONT=ON (the package's front module) one saying that it chooses among its builds.
 # Run as: cmake -DWINDRES=... -DDLL=... -DVERSION=0.2.0 -DIMGUI=1.92.9b-docking -P dll_version_resource.cmake
+#         cmake -DWINDRES=... -DDLL=... -DVERSION=0.2.0 -DFRONT=ON -P dll_version_resource.cmake
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND "${WINDRES}" -J coff -O rc -i "${DLL}"
                 OUTPUT_VARIABLE rc ERROR_VARIABLE error RESULT_VARIABLE result)
@@ -43,6 +45,15 @@ foreach(field IN ITEMS FILEVERSION PRODUCTVERSION)
     message(SEND_ERROR "${field} is not ${numeric}, 0")
   endif()
 endforeach()
+
+if(FRONT)
+  if(NOT description STREQUAL
+     "QUMO combat meter overlay: chooses among its builds for every supported Dear ImGui release the one that fits the host")
+    message(SEND_ERROR "FileDescription \"${description}\" does not say that the front chooses among the builds")
+  endif()
+  message(STATUS "${DLL}: ${product} ${product_version}, \"${description}\"")
+  return()
+endif()
 
 # An archive name such as 1.92.9b-docking is described as "1.92.9b (docking)".
 set(release "${IMGUI}")

@@ -440,8 +440,9 @@ TEST(RefusalLog, HoldsTheLastLineWithItsDateAndNothingElse)
 // run's first line replaces them all, so the file does not grow across runs.
 TEST(RefusalLog, HoldsTheWholeOfTheLastRunWhoeverWritesFirst)
 {
-    const fs::path directory = UniqueTempPath("qumo-refusal-");
-    fs::remove_all(directory);
+    // In a folder whose name is not ASCII, as a game's folder may be.
+    const fs::path top = UniqueTempPath("qumo-refusal-");
+    const fs::path directory = top / fs::u8path("\xED\x95\x9C\xEA\xB8\x80");
     fs::create_directories(directory);
     const fs::path file = directory / "qumo.log";
     const auto lines = [&file] {
@@ -467,5 +468,5 @@ TEST(RefusalLog, HoldsTheWholeOfTheLastRunWhoeverWritesFirst)
     AddToRefusalLogAt(file, "a Dear ImGui check failed at imgui.cpp:3");
     AddToRefusalLogAt(file, "none of the builds fits the host");
     EXPECT_EQ(lines(), (Lines{ " a Dear ImGui check failed at imgui.cpp:3", " none of the builds fits the host" }));
-    fs::remove_all(directory);
+    fs::remove_all(top);
 }
