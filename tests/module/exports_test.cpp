@@ -8,6 +8,10 @@
 #include <set>
 #include <sstream>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 #if !defined(_WIN32)
 // A build exports the check that the package's front module asks too; the front only the three.
 TEST(Exports, ModuleExportsExactlyTheThreeEntryPointsAndABuildItsCheck)
@@ -44,3 +48,29 @@ TEST(Exports, EveryEntryPointReturnsZeroThroughTheHost)
     else
         EXPECT_FALSE(std::filesystem::exists(directory.file("qumo.log"))) << "a fitting host is no refusal";
 }
+
+#if defined(_WIN32)
+// A load of the DLL (and of a split build's core with it) gives back at its unload the
+// thread-local indices that its runtime took: a process has 1,088, and the front loads a build
+// for each release it asks.
+TEST(Exports, LoadingTheModuleAgainAndAgainKeepsNoThreadLocalIndex)
+{
+    const auto lowest_free_index = [] {
+        const DWORD index = TlsAlloc();
+        TlsFree(index);
+        return index;
+    };
+    const auto load_and_unload = [](int times) {
+        for (int i = 0; i < times; ++i)
+        {
+            HMODULE module = LoadLibraryW(ModuleUnderTest().c_str());
+            ASSERT_NE(module, nullptr) << "load " << i << ": " << GetLastError();
+            FreeLibrary(module);
+        }
+    };
+    load_and_unload(1);  // what the first load leaves for good is the system's DLLs', not ours
+    const DWORD before = lowest_free_index();
+    load_and_unload(20);
+    EXPECT_EQ(lowest_free_index(), before);
+}
+#endif
