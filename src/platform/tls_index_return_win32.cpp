@@ -8,7 +8,8 @@
 // its unload; both run on the thread that loads or unloads it.
 #include <windows.h>
 
-namespace {
+namespace
+{
 
 // Which indices this DLL's runtime took; a handful at most (its thread runtime takes one).
 DWORD taken_indices[8];
@@ -28,8 +29,10 @@ extern "C" DWORD WINAPI QumoNotedTlsAlloc(void)
 }
 
 // Kept through the whole-program link: only the linker's renaming refers to it.
-extern "C" __attribute__((used, externally_visible)) void* __wrap___imp_TlsAlloc =
-    reinterpret_cast<void*>(&QumoNotedTlsAlloc);
+extern "C"
+{
+    __attribute__((used, externally_visible)) void* __wrap___imp_TlsAlloc = reinterpret_cast<void*>(&QumoNotedTlsAlloc);
+}
 
 // The last destructor of the DLL, after every other one that may still use its threads' values.
 // The values other threads hold go with the index; a later call of the runtime on this thread
