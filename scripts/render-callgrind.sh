@@ -7,9 +7,11 @@
 # with the ratios the row cache is judged by; the same frames cold, with the caches of callgrind's
 # simulated machine evicted before each, as a cost of instructions and misses; and the steady frame
 # of one table of 24, 240 and 2,400 rows; and the bytes a cold steady frame of the module, the
-# floor and the Tables reference read from memory, by what reads them. QUMO_BENCH_JOBS sets the
-# parallel jobs (default: QUMO_JOBS, or 6); QUMO_BENCH_IMGUI_ASSERTS=LOG measures a release as the
-# player's builds have its asserts (told, not left out; build/bench-<version>-asserts-log).
+# floor and the Tables reference read from memory, by what reads them; and the code lines a cold
+# frame of the module (steady, width change) and of the floor loads, by whose code they are.
+# QUMO_BENCH_JOBS sets the parallel jobs (default: QUMO_JOBS, or 6); QUMO_BENCH_IMGUI_ASSERTS=LOG
+# measures a release as the player's builds have its asserts (told, not left out;
+# build/bench-<version>-asserts-log).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -49,6 +51,43 @@ END {
   for (g in reads) { total += reads[g] }
   for (g in reads) printf "    %7.0f  %s\n", reads[g] * 64 / frames, g
   printf "    %7.0f  all\n", total * 64 / frames
+}
+AWK
+)
+
+# Of one dump, after the list of Dear ImGui's function names (one a line, from its library): the
+# exclusive code lines each function loads from memory (instruction misses of the last level), in
+# lines per frame, by whose copy of the code runs and what the code is.
+code_by_group=$(cat <<'AWK'
+function ident(s, table,   id, rest) {
+  if (match(s, /^\([0-9]+\)/)) {
+    id = substr(s, RSTART, RLENGTH); rest = substr(s, RLENGTH + 2)
+    if (rest != "") table[id] = rest
+    return table[id]
+  }
+  return s
+}
+function group(object, fn,   owner, kind) {
+  if (object ~ /\/lib(c|m|stdc\+\+)\.so/) return "C and C++ libraries (memcmp, localeconv, printf, the map's walk)"
+  owner = object ~ /qumo_bench_module/ ? "module" : "host"
+  if (!(fn in imgui)) return owner ": " (owner == "module" ? "its own code (the rows, the row cache and its keys, the exports)" : "the benchmark's own code (its frames; the floor's rows)")
+  kind = fn ~ /^Im(DrawList|Font|DrawListSplitter|DrawListSharedData)(::|\()/ ? "draw lists and text" : "windows, layout and widgets"
+  return owner ": Dear ImGui's " kind
+}
+FNR == NR { imgui[$0] = 1; next }
+/^desc: Trigger: Client Request:/ { split($0, words, " frames="); frames = words[2] }
+/^events:/ { for (i = 2; i <= NF; ++i) column[$i] = i }
+/^ob=/ { object = ident(substr($0, 4), objects); next }
+/^fn=/ { fn = ident(substr($0, 4), names); next }
+/^cob=/ { ident(substr($0, 5), objects); next }
+/^cfn=/ { ident(substr($0, 5), names); next }
+/^calls=/ { skip = 1; next }
+/^[0-9+*-]/ { if (skip) { skip = 0; next } lines[group(object, fn)] += $(column["ILmr"]) }
+END {
+  for (g in lines) { total += lines[g] }
+  for (g in lines) printf "    %7.0f  %s\n", lines[g] / frames, g | "sort -k2"
+  close("sort -k2")
+  printf "    %7.0f  all\n", total / frames
 }
 AWK
 )
@@ -143,6 +182,20 @@ for version in "${versions[@]}"; do
       "ModRender cold-steady "* | "Floor cold "* | "Tables cold "*)
         echo "  $name"
         awk "$reads_by_group" "$dump"
+        ;;
+    esac
+  done
+  echo "code lines a cold frame loads from memory (last-level instruction misses), by whose code they are"
+  # Dear ImGui's functions, as its library defines them (Debian's or the one built from the release).
+  library=$(sed -n 's/^QUMO_IMGUI_LIBRARY:FILEPATH=//p' "$build/CMakeCache.txt")
+  [ -f "$library" ] || library=$(find "$build" -name libimgui.a | head -n 1)
+  nm -C --defined-only "$library" | sed -n 's/^[0-9a-f]* [tTwW] //p' | sort -u >"$out/imgui-functions"
+  for dump in "$out"/frames.*; do
+    name=$(sed -n 's/^desc: Trigger: Client Request: \(.*\) frames=.*/\1/p' "$dump")
+    case $name in
+      "ModRender width cold "* | "Floor width cold "* | "ModRender cold-steady "*)
+        echo "  $name"
+        awk "$code_by_group" "$out/imgui-functions" "$dump"
         ;;
     esac
   done
