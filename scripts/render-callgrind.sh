@@ -6,9 +6,9 @@
 # average over 240 frames with a new table every 60), the Tables reference and the same-picture floor,
 # with the ratios the row cache is judged by; the same frames cold, with the caches of callgrind's
 # simulated machine evicted before each, as a cost of instructions and misses; and the steady frame
-# of one table of 24, 240 and 2,400 rows; and the bytes a cold steady frame of the module, the
-# floor and the Tables reference read from memory, by what reads them; and the code lines a cold
-# frame of the module (steady, width change) and of the floor loads, by whose code they are.
+# of one table of 24, 240 and 2,400 rows; and the bytes a cold frame of the module (steady, width
+# change), the floor and the Tables reference read from memory, by what reads them; and the code
+# lines a cold frame of the module and of the floor loads, by whose code they are.
 # QUMO_BENCH_JOBS sets the parallel jobs (default: QUMO_JOBS, or 6); QUMO_BENCH_IMGUI_ASSERTS=LOG
 # measures a release as the player's builds have its asserts (told, not left out;
 # build/bench-<version>-asserts-log).
@@ -37,7 +37,7 @@ function group(object, fn) {
   if (fn ~ /SameColors|_Rb_tree/) return "colours: the colour map and the row cache's copy"
   if (fn ~ /TableKey|GlyphKey|FontKey|DrawListKey|DrawKey|FindGlyph|localeconv/) return "keys: settings, font, glyphs, draw list"
   if (object !~ /qumo_bench_module/) return "host: its NewFrame and Render (the host's Dear ImGui)"
-  return "window: the overlay and its header (the module's copy of Dear ImGui)"
+  return "window: the overlay, its header and rows drawn (the module's copy of Dear ImGui)"
 }
 /^desc: Trigger: Client Request:/ { split($0, words, " frames="); frames = words[2] }
 /^events:/ { for (i = 2; i <= NF; ++i) column[$i] = i }
@@ -179,7 +179,7 @@ for version in "${versions[@]}"; do
   for dump in "$out"/frames.*; do
     name=$(sed -n 's/^desc: Trigger: Client Request: \(.*\) frames=.*/\1/p' "$dump")
     case $name in
-      "ModRender cold-steady "* | "Floor cold "* | "Tables cold "*)
+      "ModRender cold-steady "* | "Floor cold "* | "Tables cold "* | "ModRender width cold "* | "Floor width cold "*)
         echo "  $name"
         awk "$reads_by_group" "$dump"
         ;;
