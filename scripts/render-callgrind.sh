@@ -112,7 +112,7 @@ for version in "${versions[@]}"; do
   valgrind --tool=callgrind --collect-atstart=no --cache-sim=yes --I1=32768,8,64 --D1=32768,8,64 --LL=8388608,16,64 \
     --callgrind-out-file="$out/frames" \
     "$build/tools/qumo_render_bench" "$build/tools/qumo_bench_module.so" --callgrind 2>"$out/valgrind.log" |
-    grep 'byte for byte' || true
+    grep 'byte for byte\|keeps in place' || true
 
   echo "=== Dear ImGui $version: per frame (NewFrame to Render), 24 rows unless said"
   echo "    warm: instructions; cold (caches evicted before each frame): Ir + 10 x L1 misses + 100 x last-level misses"
