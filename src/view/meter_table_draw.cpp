@@ -1,7 +1,8 @@
 // The meter table: width allocation, a legacy-columns header with the Name toggle, and rows of
 // outlined bars with shadowed cell texts: the rows in view drawn from what the row cache measured
-// of them, or taken again in place while unchanged (see row_cache.h). Runs on the host's thread inside
-// ModRender, with TableLock held by the caller.
+// of them, or taken again in place while unchanged, or drawn with the cells a width change does
+// not move kept in place (see row_cache.h). Runs on the host's thread inside ModRender, with
+// TableLock held by the caller.
 #include "view/meter_table_draw.h"
 
 #include "imgui_compat/drawing.h"

@@ -1,6 +1,8 @@
 // The meter rows' cache: what the rows in view need for drawing, measured once per published
-// table, and where their vertices and indices of the last frame lie in the draw list, taken
-// again in place while nothing they depend on changed. Runs on the host's thread inside DrawMeterTable, with TableLock held.
+// table, and where their vertices and indices of the last frame lie in the draw list, row by row
+// and cell by cell: taken again in place while nothing they depend on changed, and the cells a
+// width change does not move kept while the rest is drawn. Runs on the host's thread inside
+// DrawMeterTable, with TableLock held.
 #pragma once
 
 #include "table/meter_table.h"
