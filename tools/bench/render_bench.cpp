@@ -302,7 +302,7 @@ bool FloorDrawsTheModulesPicture(int rows)
 
 // What a width change (300 to 302 pixels) leaves as it was in the overlay's draw list: the vertices,
 // their cache lines and the indices that come out byte for byte as the frame before left them at
-// the same place. The module draws them all again; what it could leave in place is shown here.
+// the same place, of which the module keeps in place those of the cells the width does not move.
 void PrintWhatAWidthChangeKeeps()
 {
     SetWindowHeight(500.0f);
