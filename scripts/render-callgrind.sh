@@ -6,10 +6,12 @@
 # average over 240 frames with a new table every 60), the Tables reference and the same-picture floor,
 # with the ratios the row cache is judged by; the same frames cold, with the caches of callgrind's
 # simulated machine evicted before each, as a cost of instructions and misses; and the steady frame
-# of one table of 24, 240 and 2,400 rows; and the bytes a cold steady frame of the module, the
-# floor and the Tables reference read from memory, by what reads them. QUMO_BENCH_JOBS sets the
-# parallel jobs (default: QUMO_JOBS, or 6); QUMO_BENCH_IMGUI_ASSERTS=LOG measures a release as the
-# player's builds have its asserts (told, not left out; build/bench-<version>-asserts-log).
+# of one table of 24, 240 and 2,400 rows; and the bytes a cold frame of the module (steady, width
+# change), the floor and the Tables reference read from memory, by what reads them; and the code
+# lines a cold frame of the module and of the floor loads, by whose code they are.
+# QUMO_BENCH_JOBS sets the parallel jobs (default: QUMO_JOBS, or 6); QUMO_BENCH_IMGUI_ASSERTS=LOG
+# measures a release as the player's builds have its asserts (told, not left out;
+# build/bench-<version>-asserts-log).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,7 +37,7 @@ function group(object, fn) {
   if (fn ~ /SameColors|_Rb_tree/) return "colours: the colour map and the row cache's copy"
   if (fn ~ /TableKey|GlyphKey|FontKey|DrawListKey|DrawKey|FindGlyph|localeconv/) return "keys: settings, font, glyphs, draw list"
   if (object !~ /qumo_bench_module/) return "host: its NewFrame and Render (the host's Dear ImGui)"
-  return "window: the overlay and its header (the module's copy of Dear ImGui)"
+  return "window: the overlay, its header and rows drawn (the module's copy of Dear ImGui)"
 }
 /^desc: Trigger: Client Request:/ { split($0, words, " frames="); frames = words[2] }
 /^events:/ { for (i = 2; i <= NF; ++i) column[$i] = i }
@@ -49,6 +51,43 @@ END {
   for (g in reads) { total += reads[g] }
   for (g in reads) printf "    %7.0f  %s\n", reads[g] * 64 / frames, g
   printf "    %7.0f  all\n", total * 64 / frames
+}
+AWK
+)
+
+# Of one dump, after the list of Dear ImGui's function names (one a line, from its library): the
+# exclusive code lines each function loads from memory (instruction misses of the last level), in
+# lines per frame, by whose copy of the code runs and what the code is.
+code_by_group=$(cat <<'AWK'
+function ident(s, table,   id, rest) {
+  if (match(s, /^\([0-9]+\)/)) {
+    id = substr(s, RSTART, RLENGTH); rest = substr(s, RLENGTH + 2)
+    if (rest != "") table[id] = rest
+    return table[id]
+  }
+  return s
+}
+function group(object, fn,   owner, kind) {
+  if (object ~ /\/lib(c|m|stdc\+\+)\.so/) return "C and C++ libraries (memcmp, localeconv, printf, the map's walk)"
+  owner = object ~ /qumo_bench_module/ ? "module" : "host"
+  if (!(fn in imgui)) return owner ": " (owner == "module" ? "its own code (the rows, the row cache and its keys, the exports)" : "the benchmark's own code (its frames; the floor's rows)")
+  kind = fn ~ /^Im(DrawList|Font|DrawListSplitter|DrawListSharedData)(::|\()/ ? "draw lists and text" : "windows, layout and widgets"
+  return owner ": Dear ImGui's " kind
+}
+FNR == NR { imgui[$0] = 1; next }
+/^desc: Trigger: Client Request:/ { split($0, words, " frames="); frames = words[2] }
+/^events:/ { for (i = 2; i <= NF; ++i) column[$i] = i }
+/^ob=/ { object = ident(substr($0, 4), objects); next }
+/^fn=/ { fn = ident(substr($0, 4), names); next }
+/^cob=/ { ident(substr($0, 5), objects); next }
+/^cfn=/ { ident(substr($0, 5), names); next }
+/^calls=/ { skip = 1; next }
+/^[0-9+*-]/ { if (skip) { skip = 0; next } lines[group(object, fn)] += $(column["ILmr"]) }
+END {
+  for (g in lines) { total += lines[g] }
+  for (g in lines) printf "    %7.0f  %s\n", lines[g] / frames, g | "sort -k2"
+  close("sort -k2")
+  printf "    %7.0f  all\n", total / frames
 }
 AWK
 )
@@ -73,7 +112,7 @@ for version in "${versions[@]}"; do
   valgrind --tool=callgrind --collect-atstart=no --cache-sim=yes --I1=32768,8,64 --D1=32768,8,64 --LL=8388608,16,64 \
     --callgrind-out-file="$out/frames" \
     "$build/tools/qumo_render_bench" "$build/tools/qumo_bench_module.so" --callgrind 2>"$out/valgrind.log" |
-    grep 'byte for byte' || true
+    grep 'byte for byte\|keeps in place' || true
 
   echo "=== Dear ImGui $version: per frame (NewFrame to Render), 24 rows unless said"
   echo "    warm: instructions; cold (caches evicted before each frame): Ir + 10 x L1 misses + 100 x last-level misses"
@@ -140,9 +179,23 @@ for version in "${versions[@]}"; do
   for dump in "$out"/frames.*; do
     name=$(sed -n 's/^desc: Trigger: Client Request: \(.*\) frames=.*/\1/p' "$dump")
     case $name in
-      "ModRender cold-steady "* | "Floor cold "* | "Tables cold "*)
+      "ModRender cold-steady "* | "Floor cold "* | "Tables cold "* | "ModRender width cold "* | "Floor width cold "*)
         echo "  $name"
         awk "$reads_by_group" "$dump"
+        ;;
+    esac
+  done
+  echo "code lines a cold frame loads from memory (last-level instruction misses), by whose code they are"
+  # Dear ImGui's functions, as its library defines them (Debian's or the one built from the release).
+  library=$(sed -n 's/^QUMO_IMGUI_LIBRARY:FILEPATH=//p' "$build/CMakeCache.txt")
+  [ -f "$library" ] || library=$(find "$build" -name libimgui.a | head -n 1)
+  nm -C --defined-only "$library" | sed -n 's/^[0-9a-f]* [tTwW] //p' | sort -u >"$out/imgui-functions"
+  for dump in "$out"/frames.*; do
+    name=$(sed -n 's/^desc: Trigger: Client Request: \(.*\) frames=.*/\1/p' "$dump")
+    case $name in
+      "ModRender width cold "* | "Floor width cold "* | "ModRender cold-steady "*)
+        echo "  $name"
+        awk "$code_by_group" "$out/imgui-functions" "$dump"
         ;;
     esac
   done

@@ -3,6 +3,9 @@
 
 #include "imgui_compat/imgui_features.h"
 
+#include <imgui_internal.h>
+
+#include <algorithm>
 #include <cstring>
 
 void AppendFloat(std::vector<uint32_t>& key, float value)
@@ -76,30 +79,99 @@ void AppendFontKey(std::vector<uint32_t>& key)
 #endif
 }
 
+namespace
+{
+// Where glyphs are looked up: from 1.92 a baked size of a font, before that the font.
+#if QUMO_IMGUI_HAS_DYNAMIC_FONTS
+using GlyphSource = ImFontBaked;
+#else
+using GlyphSource = ImFont;
+#endif
+
+// The glyph `source` draws for `c`, null where it is not known. From 1.92 looking a glyph up
+// loads it when it never was, and the order of loading places the glyphs in the atlas: only what
+// is known is looked up (0xFFFF marks a code point never asked for; one without a glyph gives the
+// fallback).
+const auto* KnownGlyph(GlyphSource* source, unsigned int c)
+{
+    const ImWchar wide = static_cast<ImWchar>(c);
+#if QUMO_IMGUI_HAS_DYNAMIC_FONTS
+    const bool known =
+        wide < static_cast<unsigned int>(source->IndexLookup.Size) && source->IndexLookup[wide] != 0xFFFF;
+    return known ? source->FindGlyph(wide) : nullptr;
+#else
+    return source->FindGlyph(wide);
+#endif
+}
+
+template <typename Glyph>
+float GlyphAdvance(const Glyph* glyph)
+{
+#if QUMO_IMGUI_HAS_GLYPH_ADVANCE_X
+    return glyph->AdvanceX;
+#else
+    return glyph->XAdvance;
+#endif
+}
+}  // namespace
+
 void AppendGlyphKey(std::vector<uint32_t>& key, unsigned int c)
 {
+    // A glyph not loaded yet is keyed as such.
 #if QUMO_IMGUI_HAS_DYNAMIC_FONTS
-    // From 1.92 looking a glyph up loads it when it never was, and the order of loading places the
-    // glyphs in the atlas: only what is known is looked up (0xFFFF marks a code point never asked
-    // for; one without a glyph gives the fallback), anything else is keyed as not loaded.
-    ImFontBaked* baked = ImGui::GetFontBaked();
-    const ImWchar wide = static_cast<ImWchar>(c);
-    const bool known = wide < static_cast<unsigned int>(baked->IndexLookup.Size) && baked->IndexLookup[wide] != 0xFFFF;
-    const ImFontGlyph* glyph = known ? baked->FindGlyph(wide) : nullptr;
+    const auto* glyph = KnownGlyph(ImGui::GetFontBaked(), c);
 #else
-    const auto* glyph = ImGui::GetFont()->FindGlyph(static_cast<ImWchar>(c));
+    const auto* glyph = KnownGlyph(ImGui::GetFont(), c);
 #endif
     AppendPointer(key, glyph);
     if (!glyph)
         return;
-#if QUMO_IMGUI_HAS_GLYPH_ADVANCE_X
-    AppendFloat(key, glyph->AdvanceX);
-#else
-    AppendFloat(key, glyph->XAdvance);
-#endif
+    AppendFloat(key, GlyphAdvance(glyph));
     const float corners[] = { glyph->X0, glyph->Y0, glyph->X1, glyph->Y1, glyph->U0, glyph->V0, glyph->U1, glyph->V1 };
     for (float value : corners)
         AppendFloat(key, value);
+}
+
+unsigned int NextTextChar(const char*& begin, const char* end)
+{
+    unsigned int c = static_cast<unsigned char>(*begin);
+    if (c < 0x80)
+        ++begin;
+    else
+        begin += ImTextCharFromUtf8(&c, begin, end);
+    return c;
+}
+
+bool TextGlyphReach(const ImDrawList* draw_list, const char* begin, const char* end, float& reach)
+{
+    // The font, size and scale the draw list's text call draws with.
+#if QUMO_IMGUI_HAS_DRAW_LIST_SHARED_DATA
+    ImFont* font = draw_list->_Data->Font;
+    const float size = draw_list->_Data->FontSize;
+#else
+    (void)draw_list;
+    ImFont* font = ImGui::GetFont();
+    const float size = ImGui::GetFontSize();
+#endif
+#if QUMO_IMGUI_HAS_DYNAMIC_FONTS
+    GlyphSource* source = font->GetFontBaked(size);
+    const float scale = size / source->Size;
+#else
+    GlyphSource* source = font;
+    const float scale = size / font->FontSize;
+#endif
+    float advances = 0.0f, left = 0.0f;
+    while (begin < end)
+    {
+        const unsigned int c = NextTextChar(begin, end);
+        const auto* glyph = c < 32 ? nullptr : KnownGlyph(source, c);  // a new line, a tab or the end: no bound here
+        if (!glyph)
+            return false;
+        advances += std::max(0.0f, GlyphAdvance(glyph) * scale);
+        left = std::max(left, glyph->X0 * scale);
+    }
+    reach = advances + left;
+    return true;
 }
 
 void AppendDrawListKey(std::vector<uint32_t>& key, const ImDrawList* draw_list)

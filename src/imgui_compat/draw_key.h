@@ -20,6 +20,16 @@ void AppendFontKey(std::vector<uint32_t>& key);
 // and a glyph not loaded yet is keyed as such, not loaded by the look-up.
 void AppendGlyphKey(std::vector<uint32_t>& key, unsigned int c);
 
+// The code point at `begin`, decoded as the library's text drawing decodes it, and `begin` moved
+// past it.
+unsigned int NextTextChar(const char*& begin, const char* end);
+
+// How far right of where a text is placed any of its glyphs can begin, as the draw list's text
+// call draws it (its font, size and scale): its positive advances and its largest left edge,
+// summed (a bound, not the place). False where the text holds a control character or a glyph not
+// loaded.
+bool TextGlyphReach(const ImDrawList* draw_list, const char* begin, const char* end, float& reach);
+
 // Appends what shapes and text added to `draw_list` next depend on besides their places and its
 // clip rectangle: its anti-aliasing flags and fringe, its current texture, and the style's curve
 // and circle tessellation.

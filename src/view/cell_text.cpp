@@ -8,12 +8,7 @@
 
 #include <imgui_internal.h>
 
-namespace
-{
-// Adds the text at its place in the box: aligned but never left of or above the box's corner, and
-// clipped to the box only when it reaches the box's right or bottom edge.
-void AddTextInBox(ImDrawList* draw_list, const ImVec2& box_min, const ImVec2& box_max, const char* begin,
-                  const char* end, const ImVec2& size, const ImVec2& align, ImU32 color)
+TextInBox PlaceTextInBox(const ImVec2& box_min, const ImVec2& box_max, const ImVec2& size, const ImVec2& align)
 {
     ImVec2 pos = box_min;
     const bool clipped = (box_min.x + size.x >= box_max.x) || (box_min.y + size.y >= box_max.y);
@@ -21,8 +16,17 @@ void AddTextInBox(ImDrawList* draw_list, const ImVec2& box_min, const ImVec2& bo
         pos.x = ImMax(box_min.x, box_min.x + (box_max.x - box_min.x - size.x) * align.x);
     if (align.y > 0.0f)
         pos.y = ImMax(box_min.y, box_min.y + (box_max.y - box_min.y - size.y) * align.y);
+    return { pos, clipped };
+}
+
+namespace
+{
+void AddTextInBox(ImDrawList* draw_list, const ImVec2& box_min, const ImVec2& box_max, const char* begin,
+                  const char* end, const ImVec2& size, const ImVec2& align, ImU32 color)
+{
+    const TextInBox place = PlaceTextInBox(box_min, box_max, size, align);
     const ImVec4 clip(box_min.x, box_min.y, box_max.x, box_max.y);
-    draw_list->AddText(nullptr, 0.0f, pos, color, begin, end, 0.0f, clipped ? &clip : nullptr);
+    draw_list->AddText(nullptr, 0.0f, place.pos, color, begin, end, 0.0f, place.clipped ? &clip : nullptr);
 }
 }  // namespace
 

@@ -23,6 +23,16 @@ struct MeasuredCellText
 };
 MeasuredCellText MeasureCellText(const char* begin, const char* end);
 
+// Where a text of `size` goes in its box: aligned but never left of or above the box's corner,
+// and clipped to the box (the clip rectangle the box) only when it reaches the box's right or
+// bottom edge.
+struct TextInBox
+{
+    ImVec2 pos;
+    bool clipped;
+};
+TextInBox PlaceTextInBox(const ImVec2& box_min, const ImVec2& box_max, const ImVec2& size, const ImVec2& align);
+
 // Draws the measured text starting at `begin` in the box from p to (p.x + width, p.y + height)
 // with the given alignment, after its shadow in the same box moved by (+1, +1): the vertices of
 // Dear ImGui's clipped-text drawing, which draws them when the context logs its text (so that the

@@ -1,7 +1,8 @@
 // The meter table: width allocation, a legacy-columns header with the Name toggle, and rows of
 // outlined bars with shadowed cell texts: the rows in view drawn from what the row cache measured
-// of them, or taken again in place while unchanged (see row_cache.h). Runs on the host's thread inside
-// ModRender, with TableLock held by the caller.
+// of them, or taken again in place while unchanged, or drawn with the cells a width change does
+// not move kept in place (see row_cache.h). Runs on the host's thread inside ModRender, with
+// TableLock held by the caller.
 #include "view/meter_table_draw.h"
 
 #include "imgui_compat/drawing.h"
@@ -174,9 +175,10 @@ void DrawOutlinedFrame(const RowsFrame& frame, ImVec2 p_min, ImVec2 p_max, ImU32
 }
 
 // Row k: the outlined transparent frame, the bar, and its first `cell_count` shown cells, each in
-// its column's box from the row's left margin.
+// its column's box from the row's left margin. With the row cache, a cell that would come out as
+// it lies from the last frame is taken in place.
 void DrawRow(const MeterTableData& table, const RowsFrame& frame, size_t k, const MeterRow& texts,
-             const RowValues& values, const MeasuredCellText* cells, int32_t cell_count)
+             const RowValues& values, const MeasuredCellText* cells, int32_t cell_count, RowCache* cache)
 {
     const float y = static_cast<float>(RowY(frame, k));
     const ImVec2 origin(frame.base.x + frame.margin, frame.base.y + y);
@@ -188,9 +190,14 @@ void DrawRow(const MeterTableData& table, const RowsFrame& frame, size_t k, cons
     {
         const ColumnSpec& column = table.columns[d];
         const ImVec2 p(frame.base.x + (static_cast<float>(x) + frame.margin), frame.base.y + y);
-        DrawCellText(p, static_cast<float>(column.width), static_cast<float>(RowHeight), texts[d].data(), cells[d],
-                     ImVec2(column.align[0], column.align[1]), frame.text);
+        const float width = static_cast<float>(column.width), height = static_cast<float>(RowHeight);
+        const ImVec2 align(column.align[0], column.align[1]);
         x += column.width;  // also past a hidden name, so the later columns keep their places
+        if (cache && cache->KeepCell(k, d, frame.draw_list, p, width, height, align))
+            continue;
+        DrawCellText(p, width, height, texts[d].data(), cells[d], align, frame.text);
+        if (cache)
+            cache->CellDrawn(k, d, frame.draw_list);
     }
 }
 
@@ -248,7 +255,7 @@ void MoveCursorOverRows(const RowsFrame& frame, size_t in_view_end, size_t count
         const RowValues values = MeasureRowValues(table, row, plain_decimals);
         for (int32_t d = 0; d < frame.shown; ++d)
             cells[d] = MeasureRowCell(row, d);
-        DrawRow(table, frame, k, row, values, cells.data(), frame.shown);
+        DrawRow(table, frame, k, row, values, cells.data(), frame.shown, nullptr);
     }
     MoveCursorOverRows(frame, failing, failing);
     const MeterRow& row = table.rows[failing];
@@ -258,7 +265,7 @@ void MoveCursorOverRows(const RowsFrame& frame, size_t in_view_end, size_t count
     const int32_t present = static_cast<int32_t>(row.size());
     for (int32_t d = 0; d < present; ++d)
         cells[d] = MeasureRowCell(row, d);
-    DrawRow(table, frame, failing, row, values, cells.data(), present);
+    DrawRow(table, frame, failing, row, values, cells.data(), present, nullptr);
     int32_t widest_x, last_x;
     CellCursorPlaces(table, present + 1, widest_x, last_x);
     MoveCursorPastCells(frame, present + 1, widest_x, last_x, y);
@@ -282,7 +289,7 @@ void DrawRows(MeterTableData& table, int32_t shown, int32_t available, float mar
     else
     {
         for (size_t k = frame.first; k < frame.end; ++k)
-            DrawRow(table, frame, k, Cache.Texts(k), Cache.Values(k), Cache.Cells(k), shown);
+            DrawRow(table, frame, k, Cache.Texts(k), Cache.Values(k), Cache.Cells(k), shown, &Cache);
         Cache.Record(table, frame);
     }
     MoveCursorOverRows(frame, frame.end, table.rows.size());

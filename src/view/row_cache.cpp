@@ -9,7 +9,9 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 
 namespace
@@ -23,6 +25,19 @@ template <typename T>
 bool SameBits(const T& a, const T& b)
 {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Two clip rectangles alike but for their right edge.
+bool SameButForRight(const ImVec4& a, const ImVec4& b)
+{
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.w, b.w);
+}
+
+// Two draw keys (MakeDrawKey) alike but for the rows' width and the columns' widths, which end them.
+bool SameButForWidths(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int32_t shown)
+{
+    const size_t widths = 1 + static_cast<size_t>(shown);
+    return a.size() == b.size() && a.size() >= widths && std::equal(a.begin(), a.end() - widths, b.begin());
 }
 
 bool SameColors(const std::vector<std::pair<std::string, ImVec4>>& cached, const std::map<std::string, ImVec4>& map)
@@ -104,10 +119,96 @@ bool RowCache::Prepare(const MeterTableData& table, const RowsFrame& frame)
     next_list_clip_ = DrawListClipRect(draw_list);
     mark_ = { draw_list->VtxBuffer.Size, draw_list->IdxBuffer.Size, draw_list->CmdBuffer.Size,
               draw_list->_VtxCurrentIdx };
-    if (!recorded_ || GImGui->LogEnabled)  // rows taken in place would not log their texts
+    keep_cells_ = false;
+    const bool may_take = recorded_ && !GImGui->LogEnabled;  // rows taken in place would not log their texts
+    if (may_take && next_draw_key_ == draw_key_ && SameBits(base_, frame.base) && SameBits(clip_, frame.clip) &&
+        SameBits(list_clip_, next_list_clip_) && RowsLieInPlace(draw_list))
+        return true;
+    // The rows are drawn again; a cell can stay where nothing but the widths and the clip
+    // rectangles' right edges changed (the window's width) and the rows lie as the last frame left them.
+    const size_t cells = (frame.end - frame.first) * static_cast<size_t>(frame.shown);
+    keep_cells_ = may_take && places_.size() == cells && SameButForWidths(next_draw_key_, draw_key_, frame.shown) &&
+                  SameBits(base_, frame.base) && SameButForRight(clip_, frame.clip) &&
+                  SameButForRight(list_clip_, next_list_clip_) && RowsLieInPlace(draw_list);
+    next_places_.assign(cells, CellPlace{});
+    return false;
+}
+
+bool RowCache::KeepCell(size_t k, int32_t d, ImDrawList* draw_list, const ImVec2& p, float width, float height,
+                        const ImVec2& align)
+{
+    const size_t i = (k - first_) * static_cast<size_t>(shown_) + static_cast<size_t>(d);
+    CellPlace& place = next_places_[i];
+    place =
+        CellPlace{ draw_list->VtxBuffer.Size, draw_list->IdxBuffer.Size, draw_list->_VtxCurrentIdx, 0, 0, p, width };
+    if (!keep_cells_)
         return false;
-    return next_draw_key_ == draw_key_ && SameBits(base_, frame.base) && SameBits(clip_, frame.clip) &&
-           SameBits(list_clip_, next_list_clip_) && RowsLieInPlace(draw_list);
+    // At the place and from the vertex index it lay at, in the storage it lies in (drawing the
+    // cells before it grew no buffer), and drawn in the same box with the same clipping.
+    const CellPlace& last = places_[i];
+    if (last.vertices != place.vertices || last.indices != place.indices || last.vertex_index != place.vertex_index ||
+        draw_list->VtxBuffer.Data != drawn_.vertex_data || draw_list->IdxBuffer.Data != drawn_.index_data ||
+        !SameBits(last.p, p) || !CellDrawsAlike(i, draw_list, last.width, width, p, height, align))
+        return false;
+    place.vertex_count = last.vertex_count;
+    place.index_count = last.index_count;
+    if (last.index_count > 0)
+    {
+        draw_list->PrimReserve(last.index_count, last.vertex_count);
+        draw_list->_VtxWritePtr += last.vertex_count;
+        draw_list->_IdxWritePtr += last.index_count;
+        draw_list->_VtxCurrentIdx += static_cast<unsigned int>(last.vertex_count);
+    }
+    return true;
+}
+
+void RowCache::CellDrawn(size_t k, int32_t d, const ImDrawList* draw_list)
+{
+    CellPlace& place = next_places_[(k - first_) * static_cast<size_t>(shown_) + static_cast<size_t>(d)];
+    place.vertex_count = draw_list->VtxBuffer.Size - place.vertices;
+    place.index_count = draw_list->IdxBuffer.Size - place.indices;
+}
+
+// The glyph reach of shown cell i, found once per table: the font and the glyphs it reads are in
+// the table's key.
+float RowCache::Reach(size_t i, const ImDrawList* draw_list)
+{
+    float& reach = reaches_[i];
+    if (std::isnan(reach))
+    {
+        const std::string& text = rows_[i / static_cast<size_t>(shown_)][i % static_cast<size_t>(shown_)];
+        if (!TextGlyphReach(draw_list, text.data(), text.data() + cells_[i].length, reach))
+            reach = std::numeric_limits<float>::infinity();
+    }
+    return reach;
+}
+
+// Whether the cell's shadow and text, from the same corner p in boxes `last_width` and then `width`
+// wide, come out as they did at the last clip rectangle's right edge: each at the same place, and
+// either clipped to its box both times, to the same rectangle, or to neither box, with none of its
+// glyphs able to begin right of either edge (the text drawing leaves out a glyph that begins right
+// of the clip rectangle and clips nothing else of it).
+bool RowCache::CellDrawsAlike(size_t i, const ImDrawList* draw_list, float last_width, float width, const ImVec2& p,
+                              float height, const ImVec2& align)
+{
+    const MeasuredCellText& text = cells_[i];
+    if (text.length == 0)
+        return true;
+    const float last_right = places_clip_right_, right = next_list_clip_.z;
+    for (const float offset : { 1.0f, 0.0f })  // the shadow, then the text
+    {
+        const ImVec2 box_min(p.x + offset, p.y + offset);
+        const ImVec2 last_box_max(p.x + last_width + offset, p.y + height + offset);
+        const ImVec2 box_max(p.x + width + offset, p.y + height + offset);
+        const TextInBox last = PlaceTextInBox(box_min, last_box_max, text.size, align);
+        const TextInBox place = PlaceTextInBox(box_min, box_max, text.size, align);
+        if (!SameBits(last.pos, place.pos) || last.clipped != place.clipped)
+            return false;
+        if (place.clipped ? !SameBits(ImMin(last_right, last_box_max.x), ImMin(right, box_max.x))
+                          : !(place.pos.x + Reach(i, draw_list) + 2.0f < ImMin(last_right, right)))
+            return false;
+    }
+    return true;
 }
 
 // The rows of the last frame, drawn or taken then, at the place and from the vertex index they go
@@ -168,11 +269,7 @@ void RowCache::AddChars(const char* begin, const char* end)
 {
     while (begin < end)
     {
-        unsigned int c = static_cast<unsigned char>(*begin);
-        if (c < 0x80)
-            ++begin;
-        else
-            begin += ImTextCharFromUtf8(&c, begin, end);
+        const unsigned int c = NextTextChar(begin, end);
         if (c == 0)
             break;
         if (c < 0x10000)
@@ -215,6 +312,7 @@ void RowCache::Rebuild(const MeterTableData& table, const RowsFrame& frame, int3
 
     next_values_.assign(count, RowValues{ 0, 0.0f });
     next_cells_.assign(count * width, MeasuredCellText{ 0, ImVec2(0.0f, 0.0f) });
+    next_reaches_.assign(count * width, 0.0f);
     carried_.assign(count * (width + 1), 0);  // per row: its colour, then its cells
     for (size_t j = 0; carry && j < count; ++j)
     {
@@ -229,6 +327,7 @@ void RowCache::Rebuild(const MeterTableData& table, const RowsFrame& frame, int3
             if (old[d] == row[d])
             {
                 next_cells_[j * width + d] = cells_[source * width + d];
+                next_reaches_[j * width + d] = reaches_[source * width + d];
                 carried_[j * (width + 1) + 1 + d] = 1;
             }
     }
@@ -240,6 +339,7 @@ void RowCache::Rebuild(const MeterTableData& table, const RowsFrame& frame, int3
         rows_[j].assign(table.rows[frame.first + j].begin(), table.rows[frame.first + j].begin() + cells_read);
     values_.swap(next_values_);
     cells_.swap(next_cells_);
+    reaches_.swap(next_reaches_);
 
     // The code points of the carried cells stay in the key, with those of the last table's other
     // cells: a few more than this table needs.
@@ -265,6 +365,7 @@ void RowCache::Rebuild(const MeterTableData& table, const RowsFrame& frame, int3
             MeasuredCellText& cell = cells_[j * width + d];
             cell = MeasureRowCell(row, static_cast<int32_t>(d));
             AddChars(row[d].data(), row[d].data() + cell.length);
+            reaches_[j * width + d] = std::numeric_limits<float>::quiet_NaN();  // found when first needed
         }
     }
     if (chars_.size() != chars_before)
@@ -284,17 +385,18 @@ void RowCache::MakeDrawKey(std::vector<uint32_t>& key, const MeterTableData& tab
     AppendFloat(key, frame.margin);
     AppendFloat(key, frame.rounding);
     const uint32_t numbers[] = { static_cast<uint32_t>(frame.top),
-                                 static_cast<uint32_t>(frame.available),
                                  frame.frame_fill,
                                  frame.border_shadow,
                                  frame.border,
                                  frame.text.shadow,
                                  frame.text.text };
     key.insert(key.end(), std::begin(numbers), std::end(numbers));
-    for (int32_t d = 0; d < frame.shown; ++d)
-        key.push_back(static_cast<uint32_t>(table.columns[d].width));
     AppendFontKey(key);
     AppendDrawListKey(key, frame.draw_list);
+    // The widths last (see SameButForWidths).
+    key.push_back(static_cast<uint32_t>(frame.available));
+    for (int32_t d = 0; d < frame.shown; ++d)
+        key.push_back(static_cast<uint32_t>(table.columns[d].width));
 }
 
 void RowCache::Record(const MeterTableData& table, const RowsFrame& frame)
@@ -335,6 +437,8 @@ void RowCache::Record(const MeterTableData& table, const RowsFrame& frame)
     base_ = frame.base;
     clip_ = frame.clip;
     list_clip_ = list_clip;
+    places_.swap(next_places_);
+    places_clip_right_ = list_clip.z;
     recorded_ = true;
 }
 

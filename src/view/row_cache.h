@@ -1,6 +1,8 @@
 // The meter rows' cache: what the rows in view need for drawing, measured once per published
-// table, and where their vertices and indices of the last frame lie in the draw list, taken
-// again in place while nothing they depend on changed. Runs on the host's thread inside DrawMeterTable, with TableLock held.
+// table, and where their vertices and indices of the last frame lie in the draw list, row by row
+// and cell by cell: taken again in place while nothing they depend on changed, and the cells a
+// width change does not move kept while the rest is drawn. Runs on the host's thread inside
+// DrawMeterTable, with TableLock held.
 #pragma once
 
 #include "table/meter_table.h"
@@ -93,6 +95,15 @@ public:
     // the window draws the same before them, so appending them again would only read and write the
     // same bytes (some 80 KiB for 21 rows, which a cold frame reads from memory).
     void TakeRowsInPlace(ImDrawList* draw_list);
+    // While the rows are drawn again (Prepare said false): whether cell d of row k, in the box from
+    // p to (p.x + width, p.y + height), comes out as the last frame left it where it lies (a
+    // frame whose width changed, say, moves neither it nor its clipping), and then takes it in
+    // place. Every other cell is drawn and then told with CellDrawn, so that the next frame knows
+    // where each lies.
+    bool KeepCell(size_t k, int32_t d, ImDrawList* draw_list, const ImVec2& p, float width, float height,
+                  const ImVec2& align);
+    void CellDrawn(size_t k, int32_t d, const ImDrawList* draw_list);
+
     // After the rows were drawn into the draw list as Prepare left it: records where they lie,
     // when they went into the one draw command they began in and drawing them (from 1.92 glyphs
     // baked on the way, which can grow the atlas) changed nothing they read.
@@ -104,6 +115,9 @@ private:
     int64_t LastTablesRow(const MeterRow& row, size_t k) const;
     void AddChars(const char* begin, const char* end);
     bool RowsLieInPlace(const ImDrawList* draw_list) const;
+    bool CellDrawsAlike(size_t i, const ImDrawList* draw_list, float last_width, float width, const ImVec2& p,
+                        float height, const ImVec2& align);
+    float Reach(size_t i, const ImDrawList* draw_list);
     void MakeDrawKey(std::vector<uint32_t>& key, const MeterTableData& table, const RowsFrame& frame) const;
 
     // What the rows were measured from: the rows [first_, first_ + rows_.size()) of the table, the
@@ -117,6 +131,7 @@ private:
         chars_;  // the code points of the measured cells and of the tables they were carried from, sorted, each once
     std::vector<RowValues> values_;
     std::vector<MeasuredCellText> cells_;  // shown cells per row
+    std::vector<float> reaches_;           // per shown cell: TextGlyphReach (infinity where none, NaN until needed)
 
     // Where the rows' output of the last frame lies in the draw list's buffers, and what it was
     // drawn from. Left there only while every frame since has drawn or taken them, into the same
@@ -137,6 +152,19 @@ private:
         ImDrawIdx first_index, last_index;
         int frame;  // the last frame that drew or took them
     } drawn_{};
+    // Where each shown cell's vertices and indices lie among them, and the box it was drawn in, at
+    // the draw list's clip rectangle's right edge `places_clip_right_`.
+    struct CellPlace
+    {
+        int vertices, indices;
+        unsigned int vertex_index;
+        int vertex_count, index_count;
+        ImVec2 p;
+        float width;
+    };
+    std::vector<CellPlace> places_;
+    float places_clip_right_ = 0.0f;
+    bool keep_cells_ = false;  // this frame's cells may be kept (Prepare)
 
     // Scratch of one frame, kept so that its storage is.
     TableKey next_key_;
@@ -150,6 +178,8 @@ private:
     std::vector<int64_t> sources_;
     std::vector<RowValues> next_values_;
     std::vector<MeasuredCellText> next_cells_;
+    std::vector<float> next_reaches_;
+    std::vector<CellPlace> next_places_;
     std::vector<uint8_t> carried_;  // per row: its colour, then its cells
 
     std::array<uint64_t, 0x10000 / 64> seen_{};  // the code points below 0x10000 in `chars_`

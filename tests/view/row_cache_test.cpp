@@ -96,9 +96,14 @@ void DrawLargeText()
     ImGui::End();
 }
 
+void SetWidth(float width)
+{
+    ImGui::SetWindowSize(OverlayWindowTitle, ImVec2(width, 400.0f));
+}
+
 std::vector<Step> Script()
 {
-    return {
+    std::vector<Step> steps = {
         { "first table", [] { Publish(24, 1); }, Nothing, 4 },
         { "moved", Nothing, [] { ImGui::SetWindowPos(OverlayWindowTitle, ImVec2(310.0f, 125.0f)); }, 3 },
         { "moved by a fraction", Nothing, [] { ImGui::SetWindowPos(OverlayWindowTitle, ImVec2(311.5f, 126.25f)); }, 3 },
@@ -200,6 +205,15 @@ std::vector<Step> Script()
           Nothing, 3 },
         { "thin window", Nothing, [] { ImGui::SetWindowSize(OverlayWindowTitle, ImVec2(90.0f, 400.0f)); }, 3 },
         };
+    // The width changing by a pixel or two a frame, narrower until the cells reach past the window's
+    // clip rectangle and back: the cells whose place and clipping the width does not move are
+    // taken in place, the others drawn.
+    for (int width = 160; width >= 34; width -= 2)
+        steps.push_back({ "narrower by two pixels", Nothing, [width] { SetWidth(static_cast<float>(width)); }, 1 });
+    for (int width = 35; width <= 161; width += 1)
+        steps.push_back({ "wider by a pixel", Nothing, [width] { SetWidth(static_cast<float>(width)); }, 1 });
+    steps.push_back({ "names hidden, narrower", [] { show_name = false; }, [] { SetWidth(120.0f); }, 2 });
+    return steps;
 }
 
 // The state at ModInit, in a zone.
@@ -373,6 +387,27 @@ TEST_F(RowCacheRun, AnUnchangedTableIsNeitherMeasuredNorDrawnAgain)
     }
     DestroyHeadlessContext(context);
 }
+// A frame whose width changes draws the rows again but takes in place, one reservation each, the
+// cells the width neither moves nor clips otherwise (here the jobs and names of the rows in view);
+// the picture is the one drawn afresh.
+TEST_F(RowCacheRun, AWidthChangeKeepsTheCellsItDoesNotMove)
+{
+    ImGuiContext* context = CreateHeadlessContext(1280.0f, 720.0f);
+    ResetModuleStateInAZone();
+    Publish(24, 1);
+    ScriptFrame([] { SetWidth(300.0f); });
+    CountFrame();
+    CountFrame();
+    ScriptFrame([] { SetWidth(302.0f); });
+    const CountedFrame widened = CountFrame();
+    ScriptFrame([] { SetWidth(300.0f); });
+    ScriptFrame([] { SetWidth(302.0f); });
+    const CountedFrame afresh = CountFrame(true);
+    EXPECT_GE(widened.reserved, afresh.reserved + 2 * 15);
+    EXPECT_EQ(FirstDifference(widened.frame, afresh.frame), afresh.frame.size());
+    DestroyHeadlessContext(context);
+}
+
 // The overlay's draw list of the last frame, its storage cleared as a host that reuses it for
 // something of its own between frames would leave it.
 void ClearOverlayDrawList()

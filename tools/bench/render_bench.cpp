@@ -300,6 +300,39 @@ bool FloorDrawsTheModulesPicture(int rows)
     return OverlayDrawBytes() == module;
 }
 
+// What a width change (300 to 302 pixels) leaves as it was in the overlay's draw list: the vertices,
+// their cache lines and the indices that come out byte for byte as the frame before left them at
+// the same place, of which the module keeps in place those of the cells the width does not move.
+void PrintWhatAWidthChangeKeeps()
+{
+    SetWindowHeight(500.0f);
+    BenchPublish(24, PublicationSeed++, 0);
+    HostFrame();
+    const std::string before = OverlayDrawBytes();
+    const ImDrawList* list = ImGui::FindWindowByName(OverlayTitle)->DrawList;
+    const int vertices_before = list->VtxBuffer.Size;
+    ToggleWidth();
+    HostFrame();
+    const std::string after = OverlayDrawBytes();
+    const int vertices = list->VtxBuffer.Size, indices = list->IdxBuffer.Size;
+    const size_t vertex_bytes = sizeof(ImDrawVert) * static_cast<size_t>(vertices);
+    const auto same = [&](size_t offset, size_t size) {
+        return offset + size <= before.size() && before.compare(offset, size, after, offset, size) == 0;
+    };
+    int same_vertices = 0, same_indices = 0, same_lines = 0, lines = 0;
+    for (int k = 0; k < vertices; ++k)
+        same_vertices += same(sizeof(ImDrawVert) * k, sizeof(ImDrawVert));
+    for (size_t offset = 0; offset < vertex_bytes; offset += 64, ++lines)
+        same_lines += same(offset, std::min<size_t>(64, vertex_bytes - offset));
+    // The indices follow the vertices in the bytes; they compare only where the vertex count did not change.
+    for (int k = 0; k < indices && vertices == vertices_before; ++k)
+        same_indices += same(vertex_bytes + sizeof(ImDrawIdx) * k, sizeof(ImDrawIdx));
+    std::printf("a width change (300 to 302 pixels) keeps in place %d of %d vertices (%d of %d cache lines) and %d "
+                "of %d indices\n",
+                same_vertices, vertices, same_lines, lines, same_indices, indices);
+    SetWindowHeight(500.0f);
+}
+
 // [SECTION] Timed benchmarks (manual time: each frame alone, nothing around it)
 
 template <typename Frame>
@@ -708,6 +741,7 @@ int main(int argc, char** argv)
     const bool floor_same = FloorDrawsTheModulesPicture(24);
     std::printf("same-picture floor draws ModRender's vertices and indices byte for byte: %s\n",
                 floor_same ? "yes" : "NO");
+    PrintWhatAWidthChangeKeeps();
 
     const bool callgrind = argc > 2 && std::strcmp(argv[2], "--callgrind") == 0;
     bool rounds = false;
