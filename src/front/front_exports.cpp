@@ -74,6 +74,9 @@ void RenderUntilDecided(ImGuiContext* context)
         if (kind != QumoRefuses)
             return;
         NoteRefusal(Notes, Serving, verdict);
+        // qumo.log keeps one line, the verdict: the one that the next build serves or that none
+        // fits takes the place of the line that this build served.
+        BeginRefusalLogRun();
         if (!Serving.verdict.fonts_wait)
         {
             ServingRefused = true;

@@ -269,13 +269,11 @@ TEST(Front, ARefusalAtTheFirstFrameGoesOnOnlyWhileTheFontsWait)
                            "waits_then_refuses ModUnInit\nwaits_then_refuses unloaded\nfits ModInit\nfits ModRender\n"
                            "fits ModRender\nfits ModRender\nModRender 0\nfits ModUnInit\nfits unloaded\nModUnInit 0\n"
                            "unloaded\n");
-        // The run's two lines: the build that served from ModInit, then the one that took over.
+        // The run's one line: the build that took over, in place of the one that served from ModInit.
         const std::string serves =
             std::string("QUMO ") + QUMO_VERSION + " serves the host with its build for Dear ImGui ";
-        EXPECT_EQ(LogLines(host),
-                  (std::vector<std::string>{
-                      serves + "waits_then_refuses (" + Package::FileFor("99.2") + ", found after asking 1 build)",
-                      serves + "fits (" + Package::FileFor("99.1") + ", found after asking 2 builds)" }));
+        EXPECT_EQ(LogLines(host), (std::vector<std::string>{ serves + "fits (" + Package::FileFor("99.1") +
+                                                             ", found after asking 2 builds)" }));
     }
     {
         SCOPED_TRACE("fonts in");
@@ -287,9 +285,10 @@ TEST(Front, ARefusalAtTheFirstFrameGoesOnOnlyWhileTheFontsWait)
         EXPECT_EQ(run.exit_code, 0) << run.err;
         EXPECT_EQ(run.out, "refuses_in_frame ModInit\nModInit 0\nrefuses_in_frame ModRender\nModRender 0\n"
                            "refuses_in_frame ModUnInit\nrefuses_in_frame unloaded\nModUnInit 0\nunloaded\n");
-        const std::string line = LogLine(host);
-        EXPECT_TRUE(Holds(line, "the closest, " + Package::FileFor("99.1") + ", says: refuses_in_frame refuses"))
-            << line;
+        const std::vector<std::string> lines = LogLines(host);  // the verdict alone, no line that it served
+        ASSERT_EQ(lines.size(), 1u) << ReadFile(host.file("qumo.log"));
+        EXPECT_TRUE(Holds(lines[0], "the closest, " + Package::FileFor("99.1") + ", says: refuses_in_frame refuses"))
+            << lines[0];
         EXPECT_FALSE(fs::exists(host.file("mod.json")));
     }
 }
