@@ -9,7 +9,8 @@
 # "1.90.0"; the header's text elsewhere, snapshots included), QUMO_IMGUI_HEADER_VERSION_NUM (the
 # release as one number read from that text, for the trees before 1.63 whose imgui.h has no
 # IMGUI_VERSION_NUM: 1.51 is 15100, "1.62 WIP" 16199),
-# QUMO_IMGUI_DOCKING (0 or 1), QUMO_IMWCHAR_BITS, QUMO_IMDRAWIDX_BITS (16 or 32) and
+# QUMO_IMGUI_DOCKING (0 or 1), QUMO_IMGUI_ARCHIVE_NAME (the release as its archive names it),
+# QUMO_IMWCHAR_BITS, QUMO_IMDRAWIDX_BITS (16 or 32) and
 # QUMO_IMGUI_BUILD_DESCRIPTION ("1.92.9b (docking), ImWchar 16-bit, ImDrawIdx 16-bit", as
 # ImGuiBuildDescription() says it, then the user config and the obsolete functions where they
 # differ from the release's defaults).
@@ -92,6 +93,16 @@ if(QUMO_IMGUI_FROM_SOURCE AND QUMO_IMGUI_USE_WCHAR32)
 endif()
 if(QUMO_IMGUI_FROM_SOURCE AND QUMO_IMGUI_DRAWIDX32)
   set(QUMO_IMDRAWIDX_BITS 32)
+endif()
+
+# The release as its archive names it (1.92.9b-docking), or as the headers give it (Debian's 1.86):
+# the release in the names of the zips and of the package's builds.
+set(QUMO_IMGUI_ARCHIVE_NAME "${QUMO_IMGUI_VERSION}")
+if(NOT QUMO_IMGUI_ARCHIVE_NAME)
+  set(QUMO_IMGUI_ARCHIVE_NAME "${QUMO_IMGUI_RELEASE}")
+  if(QUMO_IMGUI_DOCKING)
+    string(APPEND QUMO_IMGUI_ARCHIVE_NAME "-docking")
+  endif()
 endif()
 
 set(QUMO_IMGUI_BUILD_DESCRIPTION "${QUMO_IMGUI_RELEASE}")

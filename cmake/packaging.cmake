@@ -8,14 +8,7 @@ endif()
 
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
-# The release as the archive names it (1.92.9b-docking), or as the headers give it.
-set(qumo_package_imgui "${QUMO_IMGUI_VERSION}")
-if(NOT qumo_package_imgui)
-  set(qumo_package_imgui "${QUMO_IMGUI_RELEASE}")
-  if(QUMO_IMGUI_DOCKING)
-    string(APPEND qumo_package_imgui "-docking")
-  endif()
-endif()
+set(qumo_package_imgui "${QUMO_IMGUI_ARCHIVE_NAME}")
 if(QUMO_IMGUI_FROM_SOURCE AND QUMO_IMGUI_DISABLE_OBSOLETE_FUNCTIONS)
   string(APPEND qumo_package_imgui "-no-obsolete")
 endif()
