@@ -7,17 +7,12 @@
 #include "front/build_order.h"
 #include "front/build_search.h"
 #include "front/front_line.h"
+#include "platform/module_export.h"
 #include "settings/refusal_log.h"
 
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#if defined(_WIN32)
-#define QUMO_EXPORT extern "C" __declspec(dllexport)
-#else
-#define QUMO_EXPORT extern "C" __attribute__((visibility("default")))
-#endif
 
 namespace fs = std::filesystem;
 

@@ -7,17 +7,12 @@
 #include "host/host_guard.h"
 #include "host/overlay_fonts.h"
 #include "imgui_compat/imgui_version.h"
+#include "platform/module_export.h"
 
 #include <imgui.h>
 
 #include <cstdio>
 #include <cstring>
-
-#if defined(_WIN32)
-#define QUMO_EXPORT extern "C" __declspec(dllexport)
-#else
-#define QUMO_EXPORT extern "C" __attribute__((visibility("default")))
-#endif
 
 namespace
 {

@@ -7,6 +7,7 @@
 #include "host/host_heap.h"
 #include "host/imgui_assert_report.h"
 #include "host/overlay_fonts.h"
+#include "platform/module_export.h"
 #include "platform/platform.h"
 #include "settings/color_map.h"
 #include "settings/settings_file.h"
@@ -18,12 +19,6 @@
 #include <imgui.h>
 
 #include <string>
-
-#if defined(_WIN32)
-#define QUMO_EXPORT extern "C" __declspec(dllexport)
-#else
-#define QUMO_EXPORT extern "C" __attribute__((visibility("default")))
-#endif
 
 namespace
 {
