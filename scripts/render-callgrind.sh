@@ -21,9 +21,11 @@ source scripts/lib/jobs.sh
 jobs=$(qumo_jobs "${QUMO_BENCH_JOBS:-}" 6)
 asserts=${QUMO_BENCH_IMGUI_ASSERTS:-OFF}
 
-# Of one dump: the exclusive first-level data read misses of each function, summed by what the
-# function reads, in bytes per frame.
-reads_by_group=$(cat <<'AWK'
+# The walk of a callgrind dump that both programs below share: the frames of the dump's request,
+# each function's object and name (the dump names each once, then by number), and the event of
+# the awk variable `event` summed into counts[] by group(object, fn), each program's own; a
+# call's line is the callee's inclusive cost, so it is skipped.
+dump_walk=$(cat <<'AWK'
 function ident(s, table,   id, rest) {
   if (match(s, /^\([0-9]+\)/)) {
     id = substr(s, RSTART, RLENGTH); rest = substr(s, RLENGTH + 2)
@@ -32,13 +34,6 @@ function ident(s, table,   id, rest) {
   }
   return s
 }
-function group(object, fn) {
-  if (fn ~ /HoldsRows|memcmp/) return "cells: the table's rows in view and the row cache's copy"
-  if (fn ~ /SameColors|_Rb_tree/) return "colours: the colour map and the row cache's copy"
-  if (fn ~ /TableKey|GlyphKey|FontKey|DrawListKey|DrawKey|FindGlyph|localeconv/) return "keys: settings, font, glyphs, draw list"
-  if (object !~ /qumo_bench_module/) return "host: its NewFrame and Render (the host's Dear ImGui)"
-  return "window: the overlay, its header and rows drawn (the module's copy of Dear ImGui)"
-}
 /^desc: Trigger: Client Request:/ { split($0, words, " frames="); frames = words[2] }
 /^events:/ { for (i = 2; i <= NF; ++i) column[$i] = i }
 /^ob=/ { object = ident(substr($0, 4), objects); next }
@@ -46,10 +41,23 @@ function group(object, fn) {
 /^cob=/ { ident(substr($0, 5), objects); next }
 /^cfn=/ { ident(substr($0, 5), names); next }
 /^calls=/ { skip = 1; next }
-/^[0-9+*-]/ { if (skip) { skip = 0; next } reads[group(object, fn)] += $(column["D1mr"]) }
+/^[0-9+*-]/ { if (skip) { skip = 0; next } counts[group(object, fn)] += $(column[event]) }
+AWK
+)
+
+# Of one dump: the exclusive first-level data read misses of each function, summed by what the
+# function reads, in bytes per frame.
+reads_by_group=$(cat <<'AWK'
+function group(object, fn) {
+  if (fn ~ /HoldsRows|memcmp/) return "cells: the table's rows in view and the row cache's copy"
+  if (fn ~ /SameColors|_Rb_tree/) return "colours: the colour map and the row cache's copy"
+  if (fn ~ /TableKey|GlyphKey|FontKey|DrawListKey|DrawKey|FindGlyph|localeconv/) return "keys: settings, font, glyphs, draw list"
+  if (object !~ /qumo_bench_module/) return "host: its NewFrame and Render (the host's Dear ImGui)"
+  return "window: the overlay, its header and rows drawn (the module's copy of Dear ImGui)"
+}
 END {
-  for (g in reads) { total += reads[g] }
-  for (g in reads) printf "    %7.0f  %s\n", reads[g] * 64 / frames, g
+  for (g in counts) { total += counts[g] }
+  for (g in counts) printf "    %7.0f  %s\n", counts[g] * 64 / frames, g
   printf "    %7.0f  all\n", total * 64 / frames
 }
 AWK
@@ -59,14 +67,6 @@ AWK
 # exclusive code lines each function loads from memory (instruction misses of the last level), in
 # lines per frame, by whose copy of the code runs and what the code is.
 code_by_group=$(cat <<'AWK'
-function ident(s, table,   id, rest) {
-  if (match(s, /^\([0-9]+\)/)) {
-    id = substr(s, RSTART, RLENGTH); rest = substr(s, RLENGTH + 2)
-    if (rest != "") table[id] = rest
-    return table[id]
-  }
-  return s
-}
 function group(object, fn,   owner, kind) {
   if (object ~ /\/lib(c|m|stdc\+\+)\.so/) return "C and C++ libraries (memcmp, localeconv, printf, the map's walk)"
   owner = object ~ /qumo_bench_module/ ? "module" : "host"
@@ -75,17 +75,9 @@ function group(object, fn,   owner, kind) {
   return owner ": Dear ImGui's " kind
 }
 FNR == NR { imgui[$0] = 1; next }
-/^desc: Trigger: Client Request:/ { split($0, words, " frames="); frames = words[2] }
-/^events:/ { for (i = 2; i <= NF; ++i) column[$i] = i }
-/^ob=/ { object = ident(substr($0, 4), objects); next }
-/^fn=/ { fn = ident(substr($0, 4), names); next }
-/^cob=/ { ident(substr($0, 5), objects); next }
-/^cfn=/ { ident(substr($0, 5), names); next }
-/^calls=/ { skip = 1; next }
-/^[0-9+*-]/ { if (skip) { skip = 0; next } lines[group(object, fn)] += $(column["ILmr"]) }
 END {
-  for (g in lines) { total += lines[g] }
-  for (g in lines) printf "    %7.0f  %s\n", lines[g] / frames, g | "sort -k2"
+  for (g in counts) { total += counts[g] }
+  for (g in counts) printf "    %7.0f  %s\n", counts[g] / frames, g | "sort -k2"
   close("sort -k2")
   printf "    %7.0f  all\n", total / frames
 }
@@ -181,7 +173,7 @@ for version in "${versions[@]}"; do
     case $name in
       "ModRender cold-steady "* | "Floor cold "* | "Tables cold "* | "ModRender width cold "* | "Floor width cold "*)
         echo "  $name"
-        awk "$reads_by_group" "$dump"
+        awk -v event=D1mr "$reads_by_group$dump_walk" "$dump"
         ;;
     esac
   done
@@ -195,7 +187,7 @@ for version in "${versions[@]}"; do
     case $name in
       "ModRender width cold "* | "Floor width cold "* | "ModRender cold-steady "*)
         echo "  $name"
-        awk "$code_by_group" "$out/imgui-functions" "$dump"
+        awk -v event=ILmr "$code_by_group$dump_walk" "$out/imgui-functions" "$dump"
         ;;
     esac
   done
